@@ -1,0 +1,17 @@
+#pragma once
+// Number and colour texts as the labels show them.
+#include <optional>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+/// Plain decimal: 85, -3.
+std::string formatInt(int v);
+/// General format with at most 7 significant digits: 1.1, 4.9, 5, 65.5.
+std::string formatFloat(float v);
+/// "#RRGGBB" or "#RRGGBBAA" (hex digits in either case); anything else gives nullopt.
+std::optional<Color> parseHtmlColor(const std::string& text);
+
+}  // namespace engine

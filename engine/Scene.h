@@ -1,0 +1,94 @@
+#pragma once
+// The loaded scene: its objects, its templates, its physics world and its tweens.
+// A scene reload discards the whole Scene and builds a new one; the World survives.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Tweens;
+class World;
+
+class Scene {
+public:
+    Scene(World& world, std::string name);
+    ~Scene();  // runs onDeactivate of every active behaviour, then discards everything
+
+    const std::string& name() const { return name_; }
+    World& world() const { return *world_; }
+    PhysicsWorld& physics() const { return *physics_; }
+    Tweens& tweens() const { return *tweens_; }
+
+    // --- building -------------------------------------------------------------------------
+    /// A new object in the scene (under `parent` when given). Before start() no moments run.
+    GameObject& create(std::string name, GameObject* parent = nullptr);
+    /// A new template root: a named object that is not in the scene until cloned.
+    GameObject& createTemplate(std::string name);
+    /// A child of a template (or of a template's child).
+    GameObject& createTemplateChild(GameObject& parent, std::string name);
+    /// Runs the creation and activation moments of every active object (load order);
+    /// first frames follow in the next frame.
+    void start();
+    bool started() const { return started_; }
+
+    // --- look-ups (active objects only) ---------------------------------------------------
+    /// By name, or by a path "Canvas/Target" from a root; nullptr when none is active.
+    GameObject* find(std::string_view nameOrPath) const;
+    /// As find(), but throws MissingReference when nothing is found.
+    GameObject& require(std::string_view nameOrPath) const;
+    GameObject* findTemplate(std::string_view name) const;
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }
+
+    // --- cloning --------------------------------------------------------------------------
+    /// Clones `source` (a template or a scene object) with its children and behaviours, as
+    /// a root object at a world position and rotation. References inside the cloned tree
+    /// point at the clone's own parts. The clone is named source name + "(Clone)".
+    GameObject& clone(const GameObject& source, Vec3 position, Quat rotation);
+    /// Clones under `parent`, keeping the source's local placement.
+    GameObject& clone(const GameObject& source, GameObject& parent);
+    /// Clones under `parent` at a world position and rotation.
+    GameObject& clone(const GameObject& source, Vec3 position, Quat rotation, GameObject& parent);
+
+    // --- destruction ----------------------------------------------------------------------
+    /// Takes effect after the current step (physics step or frame), or `delay` seconds of
+    /// game time later. Until then the object can still be found and its handles are valid.
+    void destroy(GameObject& object, float delay = 0);
+    /// Carries out the destructions that are due. Called by the World.
+    void processDestructions();
+
+    /// Every behaviour of the scene's objects in load/creation order (templates excluded).
+    /// Entries of destroyed behaviours are nullptr until compacted at the frame's end.
+    const std::vector<Component*>& behaviours() const { return behaviours_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    struct PendingDestroy {
+        ObjectRef object;
+        double dueTime;
+    };
+    void registerTree(GameObject& root);
+    void runCreateAndActivate(GameObject& root);
+    void destroyNow(GameObject& object);
+    void compact();
+
+    World* world_;
+    std::string name_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Tweens> tweens_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<Component*> behaviours_;
+    std::vector<PendingDestroy> pendingDestroy_;
+    bool started_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// Tweens on game time. Each tween belongs to an object: destroying the object or stopAll()
+// ends its tweens without running their completion. A duration of 0 or less applies the end
+// state (and the completion) at once, inside the call.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Sprite;
+
+enum class Ease { Linear, InOutQuad, OutCubic, OutExpo };
+/// The curve at t in [0, 1].
+float evaluateEase(Ease ease, float t);
+
+class Tweens {
+public:
+    using Callback = std::function<void()>;
+
+    /// Moves the object's world position to `target`.
+    void moveTo(GameObject& object, Vec3 target, float duration, Ease ease, Callback onComplete = {});
+    /// Turns about z by `degrees` relative to the rotation at the start. loops < 0: without end,
+    /// each loop starting again from the rotation the object had when the tween began.
+    void rotateByZ(GameObject& object, float degrees, float duration, Ease ease, int loops = 1,
+                   Callback onComplete = {});
+    /// Turns to an absolute z angle along the shorter way.
+    void rotateToZ(GameObject& object, float zDegrees, float duration, Ease ease,
+                   Callback onComplete = {});
+    /// The scale springs by `punch` and settles back to where it was over `duration`.
+    void punchScale(GameObject& object, Vec3 punch, float duration);
+    /// Fades a sprite's alpha; the tween belongs to the sprite's object.
+    void fadeAlpha(Sprite& sprite, float alpha, float duration);
+    /// Animates a colour from `from` to `to`, handing each intermediate colour to `onStep`.
+    void color(GameObject& owner, Color from, Color to, float duration, Ease ease,
+               std::function<void(Color)> onStep, Callback onComplete = {});
+    void stopAll(const GameObject& object);
+
+    /// Advances every tween by `dt` seconds of game time. Called by the World.
+    void update(float dt);
+    std::size_t count() const;
+
+private:
+    struct Tween;
+    std::vector<std::unique_ptr<Tween>> tweens_;
+    bool updating_ = false;
+    std::vector<std::unique_ptr<Tween>> added_;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+// The World outlives scenes: it holds time, input, the random generator, the debug log, the
+// stored settings and the outside services, and runs the frame loop of the current scene.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/Services.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class Camera;
+class Component;
+class Scene;
+
+/// What a World runs on. Empty members get local defaults (memory store, in-memory
+/// analytics, local SDK, recording web opener, log to standard error).
+struct Platform {
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<Analytics> analytics;
+    std::unique_ptr<SocialSdk> social;
+    std::unique_ptr<WebOpener> web;
+    std::unique_ptr<Log> log;
+    std::uint64_t seed = 1;
+};
+
+class World {
+public:
+    explicit World(Platform platform = {});
+    ~World();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Log& log() { return *log_; }
+    SettingsStore& settings() { return *settings_; }
+    Analytics& analytics() { return *analytics_; }
+    SocialSdk& social() { return *social_; }
+    WebOpener& web() { return *web_; }
+
+    // --- scenes ---------------------------------------------------------------------------
+    /// Builds a scene by name (the loader, or a test's code). The World calls it at load and
+    /// at every reload; it fills the given Scene and the World then starts it.
+    using SceneBuilder = std::function<void(Scene&)>;
+    void setSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
+    /// Discards the current scene (if any) and builds and starts `name` now.
+    void loadScene(const std::string& name);
+    /// Asks for a reload of the active scene by its name at the end of this frame.
+    void requestReload() { reloadRequested_ = true; }
+    bool hasScene() const { return scene_ != nullptr; }
+    Scene& scene() const;
+    /// The scene's main camera (the first active Camera), or nullptr.
+    Camera* mainCamera() const;
+
+    // --- screen ---------------------------------------------------------------------------
+    /// The game viewport in pixels (the front end sets it; headless keeps 1080 x 1920).
+    void setScreenSize(Vec2 pixels) { screen_ = pixels; }
+    Vec2 screenSize() const { return screen_; }
+    /// Screen pixels per reference pixel of a screen canvas.
+    float canvasScale() const;
+    Vec2 canvasToScreen(Vec2 canvas) const;
+    Vec2 screenToCanvas(Vec2 screen) const;
+
+    // --- the frame loop -------------------------------------------------------------------
+    /// Runs one frame of `dt` unscaled seconds (engine/README.md lists the order).
+    void frame(float dt);
+    /// Runs `frames` frames of `dt` each.
+    void run(int frames, float dt = 1.0f / 60);
+
+    // --- the failure convention -----------------------------------------------------------
+    /// Runs `op` for `who`; an EngineError (or an index outside a list) becomes one warning
+    /// line naming the behaviour, its object's path and what was missing.
+    template <class F>
+    void guarded(const Component* who, const char* moment, F&& op) {
+        try {
+            op();
+        } catch (const std::exception& e) {
+            reportFailure(who, moment, e);
+        }
+    }
+    void reportFailure(const Component* who, const char* moment, const std::exception& e);
+
+    // --- routines (used by Component) -----------------------------------------------------
+    void adoptRoutine(Component& owner, Routine routine);
+    void stopRoutines(const Component& owner);
+    std::size_t routineCount() const;
+
+private:
+    struct Scheduler;
+    void runPhysicsTicks();
+    void runPointer();
+    void runFirstFrames();
+    void runFrameTicks();
+    void discardScene();
+
+    Time time_;
+    Input input_;
+    Random random_;
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<SocialSdk> social_;
+    std::unique_ptr<WebOpener> web_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Scene> scene_;
+    SceneBuilder builder_;
+    std::string sceneName_;
+    bool reloadRequested_ = false;
+    Vec2 screen_{1080, 1920};
+    ObjectRef pointerTarget_;   // the object the pointer press went to
+    ObjectRef pressedButton_;   // the button the pointer press went to
+};
+
+}  // namespace engine

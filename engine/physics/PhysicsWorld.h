@@ -1,0 +1,64 @@
+#pragma once
+// The 2D physics of one scene, a thin adapter over Box2D (which no header includes).
+// Box2D is never called inside its own callbacks: contacts are gathered during the step and
+// handed out afterwards.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Collider;
+
+class PhysicsWorld {
+public:
+    static constexpr int kMaxLayers = 16;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+
+    // --- layers (scene data names them) -------------------------------------------------
+    /// Index of a named layer, or -1.
+    int layerIndex(const std::string& name) const;
+    void setLayerNames(std::vector<std::string> names);
+    const std::vector<std::string>& layerNames() const { return layerNames_; }
+    /// Whether colliders on layers a and b meet at all (symmetric; all pairs meet by default).
+    void setLayersMeet(int a, int b, bool meet);
+    bool layersMeet(int a, int b) const;
+
+    // --- bodies (called by colliders) ------------------------------------------------------
+    void add(Collider& c);
+    void remove(Collider& c);
+
+    // --- stepping (called by the World) ---------------------------------------------------
+    struct Contact {
+        Collider* a;
+        Collider* b;
+        ObjectRef objectA, objectB;
+    };
+    /// Carries transforms, flags and velocities into Box2D, steps `dt`, carries moving bodies
+    /// back, and returns the contacts that began in this step and involve a trigger.
+    std::vector<Contact> step(float dt);
+    /// Whether the collider is still in the world and enabled (checked before dispatch).
+    bool isLive(const Collider& c) const;
+
+    // --- queries --------------------------------------------------------------------------
+    /// Every enabled collider on a layer of `mask` overlapping the circle (x, y only;
+    /// touching counts), in Box2D's order.
+    std::vector<Collider*> overlapCircle(Vec2 centre, float radius, LayerMask mask) const;
+    /// The collider under a world point, topmost by sprite order then creation; nullptr if none.
+    Collider* colliderAt(Vec2 point) const;
+    std::size_t bodyCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::vector<std::string> layerNames_;
+    std::array<std::uint32_t, kMaxLayers> meets_{};
+};
+
+}  // namespace engine
