@@ -1,0 +1,17 @@
+#include "app/core/Registration.h"
+
+#include "battle/Register.h"
+#include "meta/Register.h"
+#include "progression/Register.h"
+
+namespace app {
+
+engine::Registry makeGameRegistry() {
+    engine::Registry registry;
+    battle::registerBehaviours(registry);
+    progression::registerBehaviours(registry);
+    meta::registerBehaviours(registry);
+    return registry;
+}
+
+}  // namespace app

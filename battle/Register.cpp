@@ -1,0 +1,9 @@
+#include "battle/Register.h"
+
+namespace battle {
+
+void registerBehaviours(engine::Registry& registry) {
+    (void)registry;
+}
+
+}  // namespace battle

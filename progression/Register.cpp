@@ -1,0 +1,9 @@
+#include "progression/Register.h"
+
+namespace progression {
+
+void registerBehaviours(engine::Registry& registry) {
+    (void)registry;
+}
+
+}  // namespace progression
