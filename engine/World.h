@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Config.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -47,6 +48,7 @@ public:
     Analytics& analytics() { return *analytics_; }
     SocialSdk& social() { return *social_; }
     WebOpener& web() { return *web_; }
+    Config& config() { return config_; }
 
     // --- scenes ---------------------------------------------------------------------------
     /// Builds a scene by name (the loader, or a test's code). The World calls it at load and
@@ -104,6 +106,7 @@ private:
     void discardScene();
 
     Time time_;
+    Config config_;
     Input input_;
     Random random_;
     std::unique_ptr<Log> log_;
