@@ -12,6 +12,8 @@ class PhysicsWorld;
 
 class Collider : public Component {
 public:
+    /// Lets handles and look-ups name "any collider" (Ref<Collider>, require<Collider>()).
+    static constexpr const char* kTypeName = "Collider";
     bool isTrigger = false;
     Vec2 offset;
 
