@@ -1,0 +1,19 @@
+#include "battle/Turret.h"
+
+#include "battle/Bullet.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+namespace battle {
+
+void Turret::Shoot() {
+    PlayMuzzleEffect();
+    engine::GameObject& muzzle = firingPoint.get();
+    engine::GameObject& bullet =
+        scene().clone(bulletPrefab.get(), muzzle.position(), muzzle.rotation());
+    bullet.require<Bullet>().SetTarget(target, gunDMG, bulletSP);
+    PunchRotationPoint();
+    currentShotCount += 1;
+}
+
+}  // namespace battle

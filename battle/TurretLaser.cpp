@@ -1,0 +1,77 @@
+#include "battle/TurretLaser.h"
+
+#include "battle/Bullet.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+namespace battle {
+
+void TurretLaser::reflectExtraEffects(engine::FieldVisitor& f) {
+    f.field("laserLine", laserLine);
+    f.field("sparkVFX", sparkVFX);
+}
+
+void TurretLaser::reflectExtraState(engine::FieldVisitor& f) {
+    f.field("shouldDisableLaser", shouldDisableLaser);
+}
+
+void TurretLaser::BeginCooldown() {
+    TurretFireCycle::BeginCooldown();
+    shouldDisableLaser = true;
+}
+
+// While cooling this is not reached, so the beam and the sparks stay as they were.
+void TurretLaser::AimAndFire() {
+    HideBeamForCooldown();
+    engine::LineRenderer& beam = laserLine.get();
+    if (!target) {
+        // No enemy in the search circle: the sparks are left playing where they were.
+        beam.setEnabled(false);
+        return;
+    }
+    RotateTowardsTarget();
+    if (CheckTargetsIsRange()) {
+        if (FireIntervalReached()) {
+            beam.setEnabled(true);
+            Shoot();
+            timeUntilFire = 0;
+        }
+        beam.setPosition(0, firingPoint->position());
+        beam.setPosition(1, target->position());
+    } else {
+        target.reset();
+        beam.setEnabled(false);
+    }
+    UpdateSparks();
+}
+
+// The request waits while the beam is hidden, so a beam shown later is still put out once.
+void TurretLaser::HideBeamForCooldown() {
+    engine::LineRenderer& beam = laserLine.get();
+    if (!beam.enabled() || !shouldDisableLaser) return;
+    beam.setEnabled(false);
+    sparkVFX->stop();
+    shouldDisableLaser = false;
+}
+
+void TurretLaser::UpdateSparks() {
+    engine::ParticleEffect& sparks = sparkVFX.get();
+    if (laserLine->enabled()) {
+        // A shown beam always has a target in range here.
+        sparks.object().setPosition(target->position());
+        if (!sparks.isPlaying()) sparks.play();
+    } else if (sparks.isPlaying()) {
+        sparks.stop();
+    }
+}
+
+void TurretLaser::Shoot() {
+    PlayMuzzleEffect();
+    engine::GameObject& bullet =
+        scene().clone(bulletPrefab.get(), firingPoint->position(), engine::Quat::identity());
+    bullet.require<Bullet>().SetTarget(target, gunDMG, bulletSP);
+    PunchRotationPoint();
+    currentShotCount += 1;
+}
+
+}  // namespace battle
