@@ -1,0 +1,410 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/Errors.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+constexpr std::uint32_t kAllLayers = (1u << PhysicsWorld::kMaxLayers) - 1;
+// Box2D asserts on a polygon without area, so a box scaled to nothing keeps a sliver of one.
+constexpr float kMinExtent = 0.001f;
+// Half the side of the box a point query searches the tree with.
+constexpr float kPointSlop = 0.001f;
+
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 fromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+
+float zAngleRadians(const GameObject& o) {
+    return o.eulerAngles().z * kDeg2Rad;
+}
+
+Collider* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+
+/// The layer a collider's filter uses: its object's, or layer 0 when the object names none
+/// of the sixteen.
+int layerOf(const Collider& c) {
+    int layer = c.object().layer;
+    return layer >= 0 && layer < PhysicsWorld::kMaxLayers ? layer : 0;
+}
+
+/// What a collider's fixture should look like, in its body's frame (scale applied).
+struct ShapeSpec {
+    bool circle = false;
+    Vec2 centre;
+    Vec2 half;  // box half extents
+    float radius = 0;
+    friend bool operator==(const ShapeSpec&, const ShapeSpec&) = default;
+};
+
+ShapeSpec shapeOf(const Collider& c) {
+    Vec3 scale = c.object().lossyScale();
+    ShapeSpec s;
+    s.centre = {c.offset.x * scale.x, c.offset.y * scale.y};
+    if (auto* circle = dynamic_cast<const CircleCollider*>(&c)) {
+        s.circle = true;
+        s.radius = std::max(circle->radius * std::max(std::abs(scale.x), std::abs(scale.y)), 0.0f);
+    } else if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        s.half = {std::max(std::abs(box->size.x * scale.x) / 2, kMinExtent),
+                  std::max(std::abs(box->size.y * scale.y) / 2, kMinExtent)};
+    }
+    return s;
+}
+
+void writeShape(b2Shape& shape, const ShapeSpec& s) {
+    if (s.circle) {
+        auto& circle = static_cast<b2CircleShape&>(shape);
+        circle.m_p = toB2(s.centre);
+        circle.m_radius = s.radius;
+    } else {
+        static_cast<b2PolygonShape&>(shape).SetAsBox(s.half.x, s.half.y, toB2(s.centre), 0);
+    }
+}
+
+bool sameFilter(const b2Filter& a, const b2Filter& b) {
+    return a.categoryBits == b.categoryBits && a.maskBits == b.maskBits &&
+           a.groupIndex == b.groupIndex;
+}
+
+/// Gathers the contacts that begin during a step; the world is locked in here, so it only
+/// writes them down.
+class ContactRecorder : public b2ContactListener {
+  public:
+    std::vector<std::pair<Collider*, Collider*>> begun;
+
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* b = contact->GetFixtureB();
+        if (a->IsSensor() || b->IsSensor()) begun.emplace_back(colliderOf(a), colliderOf(b));
+    }
+};
+
+class FixtureCollector : public b2QueryCallback {
+  public:
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* fixture) override {
+        found.push_back(fixture);
+        return true;
+    }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Body {
+        GameObject* object = nullptr;
+        b2Body* body = nullptr;
+        std::vector<Collider*> colliders;
+        Vec2 appliedPosition;
+        float appliedAngle = 0;
+    };
+    struct Fixture {
+        Body* body = nullptr;
+        b2Fixture* fixture = nullptr;
+        ShapeSpec shape;
+        b2Filter filter;
+        bool enabled = false;
+        bool trigger = false;
+        std::uint64_t order = 0;  // creation order, the pointer's tie-break
+    };
+
+    explicit Impl(const PhysicsWorld& owner) : owner(owner) { world.SetContactListener(&recorder); }
+
+    const PhysicsWorld& owner;
+    b2World world{b2Vec2(0, 0)};
+    ContactRecorder recorder;
+    std::unordered_map<const GameObject*, std::unique_ptr<Body>> bodies;
+    std::vector<Body*> bodyOrder;  // creation order, so syncing is the same on every run
+    std::unordered_map<const Collider*, Fixture> fixtures;
+    std::uint64_t nextOrder = 0;
+
+    b2Filter filterFor(const Collider& c) const {
+        int layer = layerOf(c);
+        b2Filter f;
+        f.categoryBits = static_cast<std::uint16_t>(1u << layer);
+        // A mask of 0 is the per-fixture off switch: existing contacts end, no new ones begin.
+        f.maskBits = c.enabled() ? static_cast<std::uint16_t>(owner.meets_[layer]) : 0;
+        f.groupIndex = 0;
+        return f;
+    }
+
+    Body& bodyFor(GameObject& o) {
+        auto& slot = bodies[&o];
+        if (slot) return *slot;
+        slot = std::make_unique<Body>();
+        Body& b = *slot;
+        b.object = &o;
+        b.appliedPosition = o.position().xy();
+        b.appliedAngle = zAngleRadians(o);
+        b2BodyDef def;
+        def.type = o.get<RigidBody>() ? b2_dynamicBody : b2_staticBody;
+        def.position = toB2(b.appliedPosition);
+        def.angle = b.appliedAngle;
+        def.gravityScale = 0;
+        def.fixedRotation = true;
+        // A sleeping body moved by SetTransform reports no contacts.
+        def.allowSleep = false;
+        def.awake = true;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&o);
+        b.body = world.CreateBody(&def);
+        bodyOrder.push_back(&b);
+        return b;
+    }
+
+    void dropBody(Body& b) {
+        world.DestroyBody(b.body);
+        bodyOrder.erase(std::find(bodyOrder.begin(), bodyOrder.end(), &b));
+        bodies.erase(b.object);
+    }
+
+    static void writeSlot(Collider& c, const Fixture& f) {
+        c.slot.body = f.body->body;
+        c.slot.fixture = f.fixture;
+        c.slot.appliedEnabled = f.enabled;
+        c.slot.appliedTrigger = f.trigger;
+        c.slot.appliedPosition = f.body->appliedPosition;
+        c.slot.appliedAngle = f.body->appliedAngle;
+    }
+
+    void add(Collider& c) {
+        if (fixtures.count(&c)) return;
+        Body& body = bodyFor(c.object());
+        Fixture f;
+        f.body = &body;
+        f.shape = shapeOf(c);
+        f.filter = filterFor(c);
+        f.enabled = c.enabled();
+        f.trigger = c.isTrigger;
+        f.order = nextOrder++;
+
+        b2PolygonShape polygon;
+        b2CircleShape circle;
+        b2Shape& shape = f.shape.circle ? static_cast<b2Shape&>(circle) : polygon;
+        writeShape(shape, f.shape);
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.isSensor = f.trigger;
+        def.filter = f.filter;
+        def.density = 1;
+        def.friction = 0;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+        f.fixture = body.body->CreateFixture(&def);
+
+        body.colliders.push_back(&c);
+        writeSlot(c, fixtures.emplace(&c, f).first->second);
+    }
+
+    void remove(Collider& c) {
+        auto it = fixtures.find(&c);
+        if (it == fixtures.end()) return;
+        Body& body = *it->second.body;
+        body.body->DestroyFixture(it->second.fixture);
+        fixtures.erase(it);
+        body.colliders.erase(std::find(body.colliders.begin(), body.colliders.end(), &c));
+        c.slot = {};
+        if (body.colliders.empty()) dropBody(body);
+    }
+
+    /// Carries a collider's flags and shape into its fixture; true when the shape changed
+    /// (its body then has to refresh its broad-phase boxes).
+    bool carryIn(Collider& c) {
+        Fixture& f = fixtures.at(&c);
+        b2Filter filter = filterFor(c);
+        if (!sameFilter(filter, f.filter)) {
+            f.fixture->SetFilterData(filter);
+            f.filter = filter;
+        }
+        f.enabled = c.enabled();
+        if (c.isTrigger != f.trigger) {
+            f.fixture->SetSensor(c.isTrigger);
+            f.trigger = c.isTrigger;
+        }
+        ShapeSpec shape = shapeOf(c);
+        bool reshaped = !(shape == f.shape);
+        if (reshaped) {
+            // Rewritten in place: a new fixture would end and restart every contact it has.
+            writeShape(*f.fixture->GetShape(), shape);
+            f.shape = shape;
+        }
+        return reshaped;
+    }
+
+    /// Carries everything game code may have changed into Box2D.
+    void carryIn() {
+        for (Body* b : bodyOrder) {
+            GameObject& o = *b->object;
+            RigidBody* rb = o.get<RigidBody>();
+            b2BodyType type = rb ? b2_dynamicBody : b2_staticBody;
+            if (b->body->GetType() != type) b->body->SetType(type);
+            bool reshaped = false;
+            for (Collider* c : b->colliders)
+                reshaped |= carryIn(*c);
+            if (reshaped && type == b2_dynamicBody) b->body->ResetMassData();
+            Vec2 position = o.position().xy();
+            float angle = zAngleRadians(o);
+            if (reshaped || position != b->appliedPosition || angle != b->appliedAngle) {
+                b->body->SetTransform(toB2(position), angle);
+                b->appliedPosition = position;
+                b->appliedAngle = angle;
+            }
+            if (rb) b->body->SetLinearVelocity(toB2(rb->velocity));
+            for (Collider* c : b->colliders)
+                writeSlot(*c, fixtures.at(c));
+        }
+    }
+
+    /// Writes moving bodies back to their objects.
+    void carryOut() {
+        for (Body* b : bodyOrder) {
+            if (b->body->GetType() != b2_dynamicBody) continue;
+            GameObject& o = *b->object;
+            Vec2 moved = fromB2(b->body->GetPosition());
+            if (moved != b->appliedPosition) {
+                o.setPosition({moved.x, moved.y, o.position().z});
+                // Read back, so that a parent's rounding does not look like a move by game code.
+                b->appliedPosition = o.position().xy();
+            }
+            if (auto* rb = o.get<RigidBody>()) rb->velocity = fromB2(b->body->GetLinearVelocity());
+        }
+    }
+
+    std::vector<b2Fixture*> inBox(Vec2 min, Vec2 max) const {
+        FixtureCollector collector;
+        b2AABB box;
+        box.lowerBound = toB2(min);
+        box.upperBound = toB2(max);
+        world.QueryAABB(&collector, box);
+        return std::move(collector.found);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
+    meets_.fill(kAllLayers);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+int PhysicsWorld::layerIndex(const std::string& name) const {
+    auto it = std::find(layerNames_.begin(), layerNames_.end(), name);
+    return it == layerNames_.end() ? -1 : static_cast<int>(it - layerNames_.begin());
+}
+
+void PhysicsWorld::setLayerNames(std::vector<std::string> names) {
+    if (names.size() > static_cast<std::size_t>(kMaxLayers))
+        throw EngineError("a scene names " + std::to_string(names.size()) +
+                          " physics layers; at most " + std::to_string(kMaxLayers) + " exist");
+    layerNames_ = std::move(names);
+}
+
+void PhysicsWorld::setLayersMeet(int a, int b, bool meet) {
+    if (a < 0 || a >= kMaxLayers || b < 0 || b >= kMaxLayers)
+        throw IndexOutOfRange("physics layers " + std::to_string(a) + " and " + std::to_string(b) +
+                              ": layers are 0.." + std::to_string(kMaxLayers - 1));
+    if (meet) {
+        meets_[a] |= 1u << b;
+        meets_[b] |= 1u << a;
+    } else {
+        meets_[a] &= ~(1u << b);
+        meets_[b] &= ~(1u << a);
+    }
+}
+
+bool PhysicsWorld::layersMeet(int a, int b) const {
+    if (a < 0 || a >= kMaxLayers || b < 0 || b >= kMaxLayers) return false;
+    return (meets_[a] >> b) & 1u;
+}
+
+void PhysicsWorld::add(Collider& c) {
+    impl_->add(c);
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    impl_->remove(c);
+}
+
+std::vector<PhysicsWorld::Contact> PhysicsWorld::step(float dt) {
+    impl_->carryIn();
+    impl_->recorder.begun.clear();
+    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    impl_->carryOut();
+    std::vector<Contact> contacts;
+    contacts.reserve(impl_->recorder.begun.size());
+    for (auto [a, b] : impl_->recorder.begun)
+        contacts.push_back({a, b, a->object().ref(), b->object().ref()});
+    impl_->recorder.begun.clear();
+    return contacts;
+}
+
+bool PhysicsWorld::isLive(const Collider& c) const {
+    return impl_->fixtures.count(&c) != 0 && c.enabled();
+}
+
+std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
+                                                   LayerMask mask) const {
+    impl_->carryIn();
+    radius = std::max(radius, 0.0f);
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform circleXf(toB2(centre), b2Rot(0));
+    std::vector<Collider*> hits;
+    for (b2Fixture* f : impl_->inBox({centre.x - radius, centre.y - radius},
+                                     {centre.x + radius, centre.y + radius})) {
+        Collider* c = colliderOf(f);
+        if (!c->enabled() || !mask.contains(layerOf(*c))) continue;
+        if (std::find(hits.begin(), hits.end(), c) != hits.end()) continue;
+        const b2Shape* shape = f->GetShape();
+        for (int child = 0; child < shape->GetChildCount(); ++child) {
+            if (b2TestOverlap(&circle, 0, shape, child, circleXf, f->GetBody()->GetTransform())) {
+                hits.push_back(c);
+                break;
+            }
+        }
+    }
+    return hits;
+}
+
+Collider* PhysicsWorld::colliderAt(Vec2 point) const {
+    impl_->carryIn();
+    Collider* best = nullptr;
+    // Objects without a sprite draw nothing, so anything drawn lies above them.
+    long long bestSort = LLONG_MIN;
+    std::uint64_t bestOrder = 0;
+    Vec2 slop{kPointSlop, kPointSlop};
+    for (b2Fixture* f : impl_->inBox(point - slop, point + slop)) {
+        Collider* c = colliderOf(f);
+        if (!c->enabled() || !f->TestPoint(toB2(point))) continue;
+        auto* sprite = c->object().get<Sprite>();
+        long long sort = sprite ? sprite->sortOrder : LLONG_MIN + 1;
+        std::uint64_t order = impl_->fixtures.at(c).order;
+        if (!best || sort > bestSort || (sort == bestSort && order > bestOrder)) {
+            best = c;
+            bestSort = sort;
+            bestOrder = order;
+        }
+    }
+    return best;
+}
+
+std::size_t PhysicsWorld::bodyCount() const {
+    return static_cast<std::size_t>(impl_->world.GetBodyCount());
+}
+
+}  // namespace engine
