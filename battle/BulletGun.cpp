@@ -1,0 +1,51 @@
+#include "battle/BulletGun.h"
+
+#include "battle/Tags.h"
+#include "battle/enemyHealth.h"
+#include "engine/Format.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+
+namespace battle {
+
+void BulletGun::reflect(engine::FieldVisitor& f) {
+    f.field("rb", rb);
+    f.field("bulletSpeed", bulletSpeed);
+    f.field("bulletDamage", bulletDamage);
+    f.field("bulletDelletTimer", bulletDelletTimer);
+    f.field("vfx", vfx);
+    f.field("target", target);
+    f.field("direction", direction);
+}
+
+void BulletGun::SetTarget(engine::ObjectRef _target, int _damage, float _speed) {
+    target = std::move(_target);
+    bulletDamage = _damage;
+    bulletSpeed = _speed;
+    world().log().info(engine::formatInt(_damage));
+}
+
+void BulletGun::SetDirection(engine::Vec2 _direction) {
+    direction = _direction;
+}
+
+void BulletGun::onFirstFrame() {
+    scene().destroy(object(), bulletDelletTimer);
+}
+
+void BulletGun::onPhysicsTick() {
+    // The rotation is never touched: the projectile keeps the one it was cloned with.
+    rb->velocity = {bulletSpeed * direction.x, bulletSpeed * direction.y};
+}
+
+void BulletGun::onContactBegin(engine::Collider& other) {
+    engine::GameObject& o = other.object();
+    if (!isEnemy(o)) return;
+    o.require<enemyHealth>().TakeDamage(bulletDamage);
+    scene().clone(vfx.get(), object().position(), engine::Quat::identity());
+    scene().destroy(object());
+}
+
+}  // namespace battle
