@@ -1,9 +1,29 @@
 #include "meta/Register.h"
 
+#include "meta/Coin.h"
+#include "meta/CoinFortune.h"
+#include "meta/CoinMaster.h"
+#include "meta/DefeatScreen.h"
+#include "meta/LevelsManager.h"
+#include "meta/PauseControl.h"
+#include "meta/PauseMenu.h"
+#include "meta/SocialInit.h"
+#include "meta/SpinButton.h"
+#include "meta/WheelOfFortune.h"
+
 namespace meta {
 
 void registerBehaviours(engine::Registry& registry) {
-    (void)registry;
+    registry.add<CoinMaster>();
+    registry.add<Coin>();
+    registry.add<CoinFortune>();
+    registry.add<WheelOfFortune>();
+    registry.add<SpinButton>();
+    registry.add<LevelsManager>();
+    registry.add<PauseMenu>();
+    registry.add<DefeatScreen>();
+    registry.add<PauseControl>();
+    registry.add<SocialInit>();
 }
 
 }  // namespace meta
