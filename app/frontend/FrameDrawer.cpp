@@ -1,0 +1,46 @@
+#include "app/frontend/FrameDrawer.h"
+
+#include "app/frontend/CameraView.h"
+#include "app/frontend/Shapes.h"
+#include "engine/Camera.h"
+#include "engine/Scene.h"
+
+namespace app {
+
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer, const std::string& spritesDir, FontFiles fonts,
+                         engine::Log& log)
+    : renderer_(renderer),
+      sprites_(renderer, spritesDir, log),
+      texts_(renderer, std::move(fonts), log),
+      scene_(renderer, sprites_),
+      ui_(renderer, sprites_, texts_) {}
+
+void FrameDrawer::draw(engine::World& world, const Viewport& viewport) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    SDL_Rect area{viewport.x(), viewport.y(), viewport.width(), viewport.height()};
+    SDL_RenderSetViewport(renderer_, &area);
+    SDL_Rect clip{0, 0, viewport.width(), viewport.height()};
+    SDL_RenderSetClipRect(renderer_, &clip);
+
+    engine::Camera* camera = world.hasScene() ? world.mainCamera() : nullptr;
+    SDL_Color background = toSdl(camera ? camera->background : engine::Color{0, 0, 0, 1});
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+
+    if (camera) {
+        CameraView view(*camera, viewport);
+        scene_.draw(world.scene(), view);
+        ui_.drawWorldCanvases(world.scene(), view);
+    }
+    ui_.drawScreenCanvases(world, viewport);
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    sprites_.endFrame();
+    texts_.endFrame();
+}
+
+}  // namespace app

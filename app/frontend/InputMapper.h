@@ -1,0 +1,33 @@
+#pragma once
+// Turns SDL events into the engine's input: mouse and touch both drive the one pointer,
+// Escape and space become key presses (auto-repeat ignored), and losing the window's focus
+// presses Escape so a running battle opens its pause screen.
+#include <SDL.h>
+
+#include "app/frontend/Viewport.h"
+#include "engine/Input.h"
+
+namespace app {
+
+class InputMapper {
+  public:
+    /// `window` converts window coordinates to drawable pixels on high-DPI screens.
+    InputMapper(SDL_Window* window, engine::Input& input) : window_(window), input_(input) {}
+
+    /// Feeds one event to the engine's input, using the current viewport.
+    void handle(const SDL_Event& event, const Viewport& viewport);
+
+  private:
+    void movePointer(engine::Vec2 drawable, const Viewport& viewport);
+    engine::Vec2 windowToDrawable(int x, int y) const;
+    engine::Vec2 touchToDrawable(float nx, float ny) const;
+    void handleKey(const SDL_KeyboardEvent& key);
+
+    SDL_Window* window_;
+    engine::Input& input_;
+    // Only the first finger down drives the pointer until it lifts.
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
+};
+
+}  // namespace app

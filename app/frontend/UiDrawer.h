@@ -1,0 +1,60 @@
+#pragma once
+// Draws widget trees: world canvases (health bars, in world units through the camera), then
+// screen canvases (1080 x 1920 reference pixels scaled to the viewport). Within a canvas the
+// hierarchy order holds: an object's Image, then its Slider, then its Text, then its children.
+// A Button tints its own subtree: darker while pressed, dimmed while not interactable.
+#include <SDL.h>
+
+#include <set>
+#include <vector>
+
+#include "app/frontend/CameraView.h"
+#include "app/frontend/Shapes.h"
+#include "app/frontend/SpriteCache.h"
+#include "app/frontend/TextCache.h"
+#include "engine/World.h"
+
+namespace engine {
+class Canvas;
+class Image;
+class Slider;
+class Text;
+class UiRect;
+}  // namespace engine
+
+namespace app {
+
+class UiDrawer {
+  public:
+    UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts);
+
+    /// Canvases with worldSpace set; needs the main camera.
+    void drawWorldCanvases(const engine::Scene& scene, const CameraView& view);
+    /// Screen canvases, in sortOrder and then hierarchy order.
+    void drawScreenCanvases(const engine::World& world, const Viewport& viewport);
+
+    /// Where a widget lands in pixels, and how many pixels one of its units is.
+    class Space {
+      public:
+        virtual ~Space() = default;
+        virtual Box boxOf(const engine::GameObject& object, const engine::UiRect& rect) const = 0;
+        virtual float pixelsPerUnit() const = 0;
+    };
+
+  private:
+    std::vector<const engine::Canvas*> canvases(const engine::Scene& scene, bool worldSpace) const;
+    void drawCanvas(const engine::Canvas& canvas, const Space& space);
+    void drawObject(const engine::GameObject& object, const Space& space, engine::Color tint);
+    void drawImage(const engine::Image& image, const Box& box, const Space& space,
+                   engine::Color tint);
+    void drawSlider(const engine::Slider& slider, const Box& box, const Space& space,
+                    engine::Color tint);
+    void drawText(const engine::Text& text, const Box& box, const Space& space, engine::Color tint);
+
+    SDL_Renderer* renderer_;
+    SpriteCache& sprites_;
+    TextCache& texts_;
+    std::set<const engine::Image*> sliderFills_;  // drawn by their slider, not on their own
+};
+
+}  // namespace app
