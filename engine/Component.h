@@ -15,6 +15,7 @@
 //   onPointerDown / onPointerUp   pointer pressed on / released from this object's collider
 //   onDestroy       when the object's destruction takes effect
 // An EngineError escaping a moment stops that moment only: one warning line, then carry on.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,7 @@ class Scene;
 class World;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
 
     virtual const char* typeName() const = 0;
@@ -64,28 +65,35 @@ public:
     void stopAllRoutines();
 
     bool started() const { return started_; }
+    /// Whether the behaviour sits on an object (a free-standing one has no world).
+    bool attached() const { return object_ != nullptr; }
 
-protected:
+  protected:
     bool enabled_ = true;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
+    friend class World;
     GameObject* object_ = nullptr;
     bool created_ = false;
     bool started_ = false;
+    bool activated_ = false;          // onActivate ran and onDeactivate has not yet
+    std::ptrdiff_t sceneIndex_ = -1;  // slot in Scene::behaviours(), -1 when not listed
 };
 
 }  // namespace engine
 
 /// Inside a class derived from engine::Component: its type name (as written in scene files)
 /// and its factory.
-#define ENGINE_COMPONENT(Type)                                                      \
-public:                                                                             \
-    static constexpr const char* kTypeName = #Type;                                 \
-    const char* typeName() const override { return kTypeName; }                     \
-    std::unique_ptr<engine::Component> createEmpty() const override {               \
-        return std::make_unique<Type>();                                            \
-    }                                                                               \
-                                                                                    \
-private:
+#define ENGINE_COMPONENT(Type)                                        \
+  public:                                                             \
+    static constexpr const char* kTypeName = #Type;                   \
+    const char* typeName() const override {                           \
+        return kTypeName;                                             \
+    }                                                                 \
+    std::unique_ptr<engine::Component> createEmpty() const override { \
+        return std::make_unique<Type>();                              \
+    }                                                                 \
+                                                                      \
+  private:

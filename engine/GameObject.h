@@ -3,6 +3,7 @@
 // Objects are created and destroyed only through their Scene.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -15,7 +16,7 @@ namespace engine {
 class Scene;
 
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -46,6 +47,11 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     /// A child by name, or by a relative path "A/B"; nullptr when none. Finds inactive ones too.
     GameObject* child(std::string_view relativePath) const;
+    /// Moves the object under `parent` (nullptr: a scene root), keeping its world placement
+    /// when `keepWorld`. Activation moments follow the new parent's state. Both must belong to
+    /// the same scene and be scene objects (not templates); a parent inside the object's own
+    /// subtree is refused with EngineError.
+    void setParent(GameObject* parent, bool keepWorld = true);
 
     // --- transform ------------------------------------------------------------------------
     // Local values are relative to the parent; world values go through every parent.
@@ -64,6 +70,12 @@ public:
     /// Moves by `d` given in this object's own axes.
     void translateLocal(Vec3 d) { setPosition(position() + rotation().rotate(d)); }
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vec3 deg) { setRotation(Quat::fromEuler(deg)); }
+    Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
+    /// A point given in this object's own space, in world space (parents included).
+    Vec3 transformPoint(Vec3 local) const;
+    /// The inverse of transformPoint (a zero scale axis maps to 0).
+    Vec3 inverseTransformPoint(Vec3 world) const;
 
     // --- behaviours -----------------------------------------------------------------------
     /// Adds a behaviour; on an object already active in a running scene its onCreate and
@@ -92,7 +104,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     void refreshActiveInScene(bool parentActive);
 
@@ -106,6 +118,7 @@ private:
     bool activeInScene_ = false;
     bool template_ = false;
     bool destroyRequested_ = false;
+    bool dead_ = false;  // being destroyed or discarded: never active again
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@ class Tweens;
 class World;
 
 class Scene {
-public:
+  public:
     Scene(World& world, std::string name);
     ~Scene();  // runs onDeactivate of every active behaviour, then discards everything
 
@@ -68,17 +68,30 @@ public:
     /// Entries of destroyed behaviours are nullptr until compacted at the frame's end.
     const std::vector<Component*>& behaviours() const { return behaviours_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     struct PendingDestroy {
         ObjectRef object;
         double dueTime;
     };
+    struct CloneMap;
     void registerTree(GameObject& root);
+    void registerComponent(Component& c);
+    /// Brings the moments of `root`'s subtree in line with its active-in-scene state:
+    /// onDeactivate where it stopped, then onCreate and onActivate (in two passes, depth-first)
+    /// where it became active. Does nothing before start().
     void runCreateAndActivate(GameObject& root);
+    void runMoments(const std::vector<GameObject*>& objects);
     void destroyNow(GameObject& object);
     void compact();
+    GameObject& attach(std::unique_ptr<GameObject> object, GameObject* parent);
+    std::unique_ptr<GameObject> cloneTree(const GameObject& source, GameObject* parent,
+                                          CloneMap& map);
+    GameObject& cloneImpl(const GameObject& source, GameObject* parent, const Vec3* position,
+                          const Quat* rotation);
+    /// The discard: onDeactivate of every active behaviour, routines stopped, no new moments.
+    void deactivateAll();
 
     World* world_;
     std::string name_;
@@ -89,6 +102,8 @@ private:
     std::vector<Component*> behaviours_;
     std::vector<PendingDestroy> pendingDestroy_;
     bool started_ = false;
+    bool hasNulls_ = false;    // behaviours_ holds entries of destroyed behaviours
+    bool discarding_ = false;  // deactivateAll() ran: no creation or activation moments
 };
 
 }  // namespace engine

@@ -19,11 +19,17 @@ enum class Ease { Linear, InOutQuad, OutCubic, OutExpo };
 float evaluateEase(Ease ease, float t);
 
 class Tweens {
-public:
+  public:
     using Callback = std::function<void()>;
 
+    Tweens();
+    ~Tweens();
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+
     /// Moves the object's world position to `target`.
-    void moveTo(GameObject& object, Vec3 target, float duration, Ease ease, Callback onComplete = {});
+    void moveTo(GameObject& object, Vec3 target, float duration, Ease ease,
+                Callback onComplete = {});
     /// Turns about z by `degrees` relative to the rotation at the start. loops < 0: without end,
     /// each loop starting again from the rotation the object had when the tween began.
     void rotateByZ(GameObject& object, float degrees, float duration, Ease ease, int loops = 1,
@@ -44,8 +50,10 @@ public:
     void update(float dt);
     std::size_t count() const;
 
-private:
+  private:
     struct Tween;
+    /// Stores a tween, or applies its end state and completion at once when its duration is 0.
+    void add(std::unique_ptr<Tween> t);
     std::vector<std::unique_ptr<Tween>> tweens_;
     bool updating_ = false;
     std::vector<std::unique_ptr<Tween>> added_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Config.h"
+#include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -35,7 +36,7 @@ struct Platform {
 };
 
 class World {
-public:
+  public:
     explicit World(Platform platform = {});
     ~World();
 
@@ -97,12 +98,16 @@ public:
     void stopRoutines(const Component& owner);
     std::size_t routineCount() const;
 
-private:
+  private:
     struct Scheduler;
     void runPhysicsTicks();
     void runPointer();
     void runFirstFrames();
     void runFrameTicks();
+    void runPhysicsTick();
+    void runRoutines();
+    void runEffects(float dt);
+    void loadNow(const std::string& name);
     void discardScene();
 
     Time time_;
@@ -119,9 +124,11 @@ private:
     SceneBuilder builder_;
     std::string sceneName_;
     bool reloadRequested_ = false;
+    std::string pendingScene_;  // loadScene() called during a frame: loaded at its end
+    bool inFrame_ = false;
     Vec2 screen_{1080, 1920};
-    ObjectRef pointerTarget_;   // the object the pointer press went to
-    ObjectRef pressedButton_;   // the button the pointer press went to
+    ObjectRef pointerTarget_;  // the object the pointer press went to
+    ObjectRef pressedButton_;  // the button the pointer press went to
 };
 
 }  // namespace engine

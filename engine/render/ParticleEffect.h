@@ -12,7 +12,7 @@ namespace engine {
 
 class ParticleEffect : public Component {
     ENGINE_COMPONENT(ParticleEffect)
-public:
+  public:
     // Designer values.
     bool playOnCreate = false;
     bool looping = true;
@@ -60,7 +60,9 @@ public:
         f.field("sortOrder", sortOrder);
     }
 
-private:
+  private:
+    /// One particle at the object's position, moving along a random direction in the spread.
+    void emitOne();
     bool playing_ = false;
     float emitClock_ = 0;
     float emitDebt_ = 0;

@@ -1,0 +1,43 @@
+#include "engine/Format.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string formatInt(int v) {
+    return std::to_string(v);
+}
+
+std::string formatFloat(float v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    // Seven significant digits hide the float's binary tail: 4.9f shows as 4.9.
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(v));
+    return buffer;
+}
+
+std::optional<Color> parseHtmlColor(const std::string& text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+    std::uint8_t bytes[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        int hi = hexDigit(text[i + 1]);
+        int lo = hexDigit(text[i + 2]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        bytes[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return Color::fromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Scene.h"
+
+namespace engine {
+namespace {
+
+float safeDivide(float a, float b) {
+    return b == 0 ? 0 : a / b;
+}
+
+}  // namespace
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), life_(std::make_shared<ObjectLife>()) {
+    life_->object = this;
+}
+
+GameObject::~GameObject() {
+    life_->alive = false;
+    life_->object = nullptr;
+}
+
+std::string GameObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    refreshActiveInScene(parent_ ? parent_->activeInScene_ : true);
+    scene_->runCreateAndActivate(*this);
+}
+
+void GameObject::refreshActiveInScene(bool parentActive) {
+    activeInScene_ = activeSelf_ && parentActive && !template_ && !dead_;
+    for (auto& c : children_)
+        c->refreshActiveInScene(activeInScene_);
+}
+
+GameObject* GameObject::child(std::string_view relativePath) const {
+    const GameObject* at = this;
+    while (!relativePath.empty() && at) {
+        auto slash = relativePath.find('/');
+        std::string_view part = relativePath.substr(0, slash);
+        relativePath =
+            slash == std::string_view::npos ? std::string_view{} : relativePath.substr(slash + 1);
+        const GameObject* next = nullptr;
+        for (auto& c : at->children_)
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        at = next;
+    }
+    return at == this ? nullptr : const_cast<GameObject*>(at);
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    if (template_ || (parent && (parent->template_ || &parent->scene() != scene_)))
+        throw EngineError("setParent: " + path() + " and its new parent must be scene objects");
+    for (const GameObject* p = parent; p; p = p->parent_)
+        if (p == this) throw EngineError("setParent: " + path() + " under its own child");
+
+    Vec3 worldPosition = position();
+    Quat worldRotation = rotation();
+    Vec3 worldScale = lossyScale();
+
+    auto& from = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
+    std::unique_ptr<GameObject> self = std::move(*it);
+    from.erase(it);
+    parent_ = parent;
+    (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
+
+    if (keepWorld) {
+        setPosition(worldPosition);
+        setRotation(worldRotation);
+        Vec3 parentScale = parent ? parent->lossyScale() : Vec3{1, 1, 1};
+        localScale = {safeDivide(worldScale.x, parentScale.x),
+                      safeDivide(worldScale.y, parentScale.y),
+                      safeDivide(worldScale.z, parentScale.z)};
+    }
+    refreshActiveInScene(parent ? parent->activeInScene_ : true);
+    scene_->runCreateAndActivate(*this);
+}
+
+// --- transform -----------------------------------------------------------------------------
+
+Vec3 GameObject::transformPoint(Vec3 local) const {
+    Vec3 p = localPosition + localRotation.rotate(localScale * local);
+    return parent_ ? parent_->transformPoint(p) : p;
+}
+
+Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+    Vec3 unrotated = localRotation.inverse().rotate(p - localPosition);
+    return {safeDivide(unrotated.x, localScale.x), safeDivide(unrotated.y, localScale.y),
+            safeDivide(unrotated.z, localScale.z)};
+}
+
+Vec3 GameObject::position() const {
+    return parent_ ? parent_->transformPoint(localPosition) : localPosition;
+}
+
+void GameObject::setPosition(Vec3 world) {
+    localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+Quat GameObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
+
+void GameObject::setRotation(Quat world) {
+    localRotation = parent_ ? parent_->rotation().inverse() * world : world;
+}
+
+Vec3 GameObject::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
+
+// --- behaviours ----------------------------------------------------------------------------
+
+Component& GameObject::addComponent(std::unique_ptr<Component> c) {
+    Component& added = *c;
+    added.object_ = this;
+    components_.push_back(std::move(c));
+    if (!template_) scene_->registerComponent(added);
+    if (activeInScene_) scene_->runMoments({this});
+    return added;
+}
+
+}  // namespace engine

@@ -1,0 +1,430 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <variant>
+
+#include "engine/Reflect.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+
+// Destructions and waits compare game times that are sums of float frame lengths.
+constexpr double kTimeEpsilon = 1e-5;
+
+void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (auto& c : root.children())
+        collectSubtree(*c, out);
+}
+
+std::vector<GameObject*> subtreeOf(GameObject& root) {
+    std::vector<GameObject*> out;
+    collectSubtree(root, out);
+    return out;
+}
+
+std::pair<std::string_view, std::string_view> splitFirst(std::string_view path) {
+    auto slash = path.find('/');
+    if (slash == std::string_view::npos) return {path, {}};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+GameObject* findActiveByPath(GameObject& at, std::string_view rest) {
+    if (rest.empty()) return &at;
+    auto [head, tail] = splitFirst(rest);
+    for (auto& c : at.children())
+        if (c->activeInScene() && c->name() == head)
+            if (GameObject* found = findActiveByPath(*c, tail)) return found;
+    return nullptr;
+}
+
+GameObject* findActiveByName(GameObject& at, std::string_view name) {
+    if (!at.activeInScene()) return nullptr;
+    if (at.name() == name) return &at;
+    for (auto& c : at.children())
+        if (GameObject* found = findActiveByName(*c, name)) return found;
+    return nullptr;
+}
+
+// --- cloning: every reflected field is read from the source, then written to the copy -----
+
+using FieldValue = std::variant<int, float, bool, std::string, Color, Vec2, Vec3, LayerMask,
+                                ObjectRef, Component*, std::vector<int>, std::vector<float>,
+                                std::vector<ObjectRef>, std::vector<Component*>>;
+
+class FieldReader final : public FieldVisitor {
+  public:
+    std::vector<FieldValue> values;
+
+    void field(const char*, int& v) override { values.emplace_back(v); }
+    void field(const char*, float& v) override { values.emplace_back(v); }
+    void field(const char*, bool& v) override { values.emplace_back(v); }
+    void field(const char*, std::string& v) override { values.emplace_back(v); }
+    void field(const char*, Color& v) override { values.emplace_back(v); }
+    void field(const char*, Vec2& v) override { values.emplace_back(v); }
+    void field(const char*, Vec3& v) override { values.emplace_back(v); }
+    void field(const char*, LayerMask& v) override { values.emplace_back(v); }
+    void field(const char*, ObjectRef& v) override { values.emplace_back(v); }
+    void field(const char*, ComponentRefBase& v) override { values.emplace_back(v.tryGetBase()); }
+    void field(const char*, std::vector<int>& v) override { values.emplace_back(v); }
+    void field(const char*, std::vector<float>& v) override { values.emplace_back(v); }
+    void field(const char*, std::vector<ObjectRef>& v) override { values.emplace_back(v); }
+    void field(const char*, RefListBase& v) override {
+        std::vector<Component*> list;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            list.push_back(v.at(i).tryGetBase());
+        values.emplace_back(std::move(list));
+    }
+};
+
+}  // namespace
+
+struct Scene::CloneMap {
+    std::unordered_map<const GameObject*, GameObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+    std::vector<std::pair<Component*, Component*>> pairs;  // source, copy; depth-first
+
+    ObjectRef remap(const ObjectRef& ref) const {
+        auto it = objects.find(ref.tryGet());
+        return it == objects.end() ? ref : it->second->ref();
+    }
+    Component* remap(Component* c) const {
+        auto it = components.find(c);
+        return it == components.end() ? c : it->second;
+    }
+};
+
+namespace {
+
+/// Writes the values a FieldReader took from the source, pointing references that led into
+/// the source tree at the copy's own parts.
+class FieldWriter final : public FieldVisitor {
+  public:
+    template <class Map>
+    FieldWriter(const std::vector<FieldValue>& values, const Map& map)
+        : values_(values),
+          remapObject_([&map](const ObjectRef& r) { return map.remap(r); }),
+          remapComponent_([&map](Component* c) { return map.remap(c); }) {}
+
+    void field(const char*, int& v) override { take(v); }
+    void field(const char*, float& v) override { take(v); }
+    void field(const char*, bool& v) override { take(v); }
+    void field(const char*, std::string& v) override { take(v); }
+    void field(const char*, Color& v) override { take(v); }
+    void field(const char*, Vec2& v) override { take(v); }
+    void field(const char*, Vec3& v) override { take(v); }
+    void field(const char*, LayerMask& v) override { take(v); }
+    void field(const char*, std::vector<int>& v) override { take(v); }
+    void field(const char*, std::vector<float>& v) override { take(v); }
+    void field(const char*, ObjectRef& v) override {
+        if (take(v)) v = remapObject_(v);
+    }
+    void field(const char*, std::vector<ObjectRef>& v) override {
+        if (take(v))
+            for (auto& r : v)
+                r = remapObject_(r);
+    }
+    void field(const char*, ComponentRefBase& v) override {
+        if (const FieldValue* value = next())
+            if (auto* c = std::get_if<Component*>(value)) v.assign(remapComponent_(*c));
+    }
+    void field(const char*, RefListBase& v) override {
+        const FieldValue* value = next();
+        auto* list = value ? std::get_if<std::vector<Component*>>(value) : nullptr;
+        if (!list) return;
+        v.resize(list->size());
+        for (std::size_t i = 0; i < list->size(); ++i)
+            v.at(i).assign(remapComponent_((*list)[i]));
+    }
+
+  private:
+    const FieldValue* next() { return next_ < values_.size() ? &values_[next_++] : nullptr; }
+    template <class T>
+    bool take(T& v) {
+        const FieldValue* value = next();
+        const T* typed = value ? std::get_if<T>(value) : nullptr;
+        if (typed) v = *typed;
+        return typed != nullptr;
+    }
+
+    const std::vector<FieldValue>& values_;
+    std::size_t next_ = 0;
+    std::function<ObjectRef(const ObjectRef&)> remapObject_;
+    std::function<Component*(Component*)> remapComponent_;
+};
+
+}  // namespace
+
+Scene::Scene(World& world, std::string name)
+    : world_(&world),
+      name_(std::move(name)),
+      physics_(std::make_unique<PhysicsWorld>()),
+      tweens_(std::make_unique<Tweens>()) {}
+
+Scene::~Scene() {
+    deactivateAll();
+    // Objects go before the physics world and the tweens (members die in reverse order).
+    roots_.clear();
+    templates_.clear();
+}
+
+void Scene::deactivateAll() {
+    if (discarding_) return;
+    discarding_ = true;
+    std::vector<GameObject*> all;
+    for (auto& r : roots_)
+        collectSubtree(*r, all);
+    for (GameObject* o : all) {
+        o->dead_ = true;
+        o->activeInScene_ = false;
+    }
+    runMoments(all);
+    for (GameObject* o : all)
+        for (auto& c : o->components_)
+            world_->stopRoutines(*c);
+    started_ = false;
+}
+
+// --- building --------------------------------------------------------------------------------
+
+GameObject& Scene::attach(std::unique_ptr<GameObject> object, GameObject* parent) {
+    GameObject& o = *object;
+    o.parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(object));
+    else if (o.template_)
+        templates_.push_back(std::move(object));
+    else
+        roots_.push_back(std::move(object));
+    return o;
+}
+
+GameObject& Scene::create(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    object->template_ = parent && parent->template_;
+    GameObject& o = attach(std::move(object), parent);
+    o.refreshActiveInScene(parent ? parent->activeInScene_ : true);
+    return o;
+}
+
+GameObject& Scene::createTemplate(std::string name) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    object->template_ = true;
+    return attach(std::move(object), nullptr);
+}
+
+GameObject& Scene::createTemplateChild(GameObject& parent, std::string name) {
+    if (!parent.template_)
+        throw EngineError("createTemplateChild: " + parent.path() + " is not a template");
+    return create(std::move(name), &parent);
+}
+
+void Scene::registerComponent(Component& c) {
+    c.sceneIndex_ = static_cast<std::ptrdiff_t>(behaviours_.size());
+    behaviours_.push_back(&c);
+}
+
+void Scene::registerTree(GameObject& root) {
+    if (root.template_) return;
+    for (GameObject* o : subtreeOf(root))
+        for (auto& c : o->components_)
+            if (c->sceneIndex_ < 0) registerComponent(*c);
+}
+
+void Scene::start() {
+    if (started_ || discarding_) return;
+    started_ = true;
+    std::vector<GameObject*> all;
+    for (auto& r : roots_) {
+        r->refreshActiveInScene(true);
+        collectSubtree(*r, all);
+    }
+    runMoments(all);
+}
+
+// --- moments ---------------------------------------------------------------------------------
+
+void Scene::runCreateAndActivate(GameObject& root) {
+    runMoments(subtreeOf(root));
+}
+
+void Scene::runMoments(const std::vector<GameObject*>& objects) {
+    if (!started_) return;
+    // Indexes, not iterators: a moment may add behaviours to its object.
+    for (GameObject* o : objects)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (o->activeInScene_ || !c->activated_) continue;
+            c->activated_ = false;
+            world_->guarded(c, "onDeactivate", [c] { c->onDeactivate(); });
+            world_->stopRoutines(*c);
+        }
+    if (discarding_) return;
+    for (GameObject* o : objects)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!o->activeInScene_ || c->created_) continue;
+            c->created_ = true;
+            world_->guarded(c, "onCreate", [c] { c->onCreate(); });
+        }
+    for (GameObject* o : objects)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!o->activeInScene_ || !c->created_ || c->activated_) continue;
+            c->activated_ = true;
+            world_->guarded(c, "onActivate", [c] { c->onActivate(); });
+        }
+}
+
+// --- look-ups --------------------------------------------------------------------------------
+
+GameObject* Scene::find(std::string_view nameOrPath) const {
+    if (nameOrPath.empty()) return nullptr;
+    if (nameOrPath.find('/') == std::string_view::npos) {
+        for (auto& r : roots_)
+            if (GameObject* found = findActiveByName(*r, nameOrPath)) return found;
+        return nullptr;
+    }
+    if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+    auto [head, tail] = splitFirst(nameOrPath);
+    for (auto& r : roots_)
+        if (r->activeInScene() && r->name() == head)
+            if (GameObject* found = findActiveByPath(*r, tail)) return found;
+    return nullptr;
+}
+
+GameObject& Scene::require(std::string_view nameOrPath) const {
+    if (GameObject* found = find(nameOrPath)) return *found;
+    throw MissingReference("no active object \"" + std::string(nameOrPath) + "\"");
+}
+
+GameObject* Scene::findTemplate(std::string_view name) const {
+    auto [head, tail] = splitFirst(name);
+    for (auto& t : templates_)
+        if (t->name() == head) return tail.empty() ? t.get() : t->child(tail);
+    return nullptr;
+}
+
+// --- cloning ---------------------------------------------------------------------------------
+
+std::unique_ptr<GameObject> Scene::cloneTree(const GameObject& source, GameObject* parent,
+                                             CloneMap& map) {
+    auto copy = std::make_unique<GameObject>(*this, source.name_);
+    copy->tag = source.tag;
+    copy->layer = source.layer;
+    copy->activeSelf_ = source.activeSelf_;
+    copy->localPosition = source.localPosition;
+    copy->localRotation = source.localRotation;
+    copy->localScale = source.localScale;
+    copy->template_ = parent && parent->template_;
+    copy->parent_ = parent;
+    map.objects[&source] = copy.get();
+    for (auto& c : source.components_) {
+        auto made = c->createEmpty();
+        made->object_ = copy.get();
+        made->enabled_ = c->enabled_;
+        map.components[c.get()] = made.get();
+        map.pairs.emplace_back(c.get(), made.get());
+        copy->components_.push_back(std::move(made));
+    }
+    for (auto& child : source.children_)
+        copy->children_.push_back(cloneTree(*child, copy.get(), map));
+    return copy;
+}
+
+GameObject& Scene::cloneImpl(const GameObject& source, GameObject* parent, const Vec3* position,
+                             const Quat* rotation) {
+    CloneMap map;
+    std::unique_ptr<GameObject> copy = cloneTree(source, parent, map);
+    copy->name_ += "(Clone)";
+    for (auto [from, to] : map.pairs) {
+        FieldReader reader;
+        from->reflect(reader);
+        FieldWriter writer(reader.values, map);
+        to->reflect(writer);
+    }
+    GameObject& root = attach(std::move(copy), parent);
+    if (position) root.setPosition(*position);
+    if (rotation) root.setRotation(*rotation);
+    registerTree(root);
+    root.refreshActiveInScene(parent ? parent->activeInScene_ : true);
+    runCreateAndActivate(root);
+    return root;
+}
+
+GameObject& Scene::clone(const GameObject& source, Vec3 position, Quat rotation) {
+    return cloneImpl(source, nullptr, &position, &rotation);
+}
+
+GameObject& Scene::clone(const GameObject& source, GameObject& parent) {
+    return cloneImpl(source, &parent, nullptr, nullptr);
+}
+
+GameObject& Scene::clone(const GameObject& source, Vec3 position, Quat rotation,
+                         GameObject& parent) {
+    return cloneImpl(source, &parent, &position, &rotation);
+}
+
+// --- destruction -----------------------------------------------------------------------------
+
+void Scene::destroy(GameObject& object, float delay) {
+    object.destroyRequested_ = true;
+    pendingDestroy_.push_back({object.ref(), world_->time().nowPrecise() + std::max(0.0f, delay)});
+}
+
+void Scene::processDestructions() {
+    double now = world_->time().nowPrecise();
+    // By index: an onDestroy may ask for more destructions, which are handled in this pass.
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        if (pendingDestroy_[i].dueTime > now + kTimeEpsilon) continue;
+        ObjectRef target = pendingDestroy_[i].object;
+        pendingDestroy_[i].object.reset();
+        if (GameObject* o = target.tryGet()) destroyNow(*o);
+    }
+    std::erase_if(pendingDestroy_, [](const PendingDestroy& p) { return !p.object.valid(); });
+}
+
+void Scene::destroyNow(GameObject& object) {
+    std::vector<GameObject*> dying = subtreeOf(object);
+    for (GameObject* o : dying)
+        o->dead_ = true;
+    object.refreshActiveInScene(false);
+    runMoments(dying);
+    for (GameObject* o : dying)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->created_) world_->guarded(c, "onDestroy", [c] { c->onDestroy(); });
+        }
+    // The moments above may have added children or behaviours: walk the subtree again.
+    for (GameObject* o : subtreeOf(object)) {
+        tweens_->stopAll(*o);
+        for (auto& c : o->components_) {
+            world_->stopRoutines(*c);
+            if (c->sceneIndex_ >= 0) {
+                behaviours_[static_cast<std::size_t>(c->sceneIndex_)] = nullptr;
+                c->sceneIndex_ = -1;
+                hasNulls_ = true;
+            }
+        }
+        o->life_->alive = false;
+    }
+    auto& siblings =
+        object.parent_ ? object.parent_->children_ : (object.template_ ? templates_ : roots_);
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [&](const auto& p) { return p.get() == &object; });
+    if (it != siblings.end()) siblings.erase(it);
+}
+
+void Scene::compact() {
+    if (!hasNulls_) return;
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+        behaviours_[i]->sceneIndex_ = static_cast<std::ptrdiff_t>(i);
+    hasNulls_ = false;
+}
+
+}  // namespace engine
