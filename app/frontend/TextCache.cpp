@@ -10,6 +10,7 @@ constexpr long long kEvictTextsAfter = 300;
 constexpr long long kEvictFontsAfter = 1800;
 constexpr int kMinPixels = 4;
 constexpr int kMaxPixels = 512;
+constexpr float kOverhang = 1.15f;
 
 }  // namespace
 
@@ -44,7 +45,10 @@ TexturePtr TextCache::render(TTF_Font* f, const std::string& text, int wrapWidth
     const SDL_Color white{255, 255, 255, 255};
     int oneLine = 0;
     TTF_SizeUTF8(f, text.c_str(), &oneLine, nullptr);
-    bool fits = text.find('\n') == std::string::npos && (wrapWidth <= 0 || oneLine <= wrapWidth);
+    // A label a little wider than its rectangle stays on one line: breaking "Spin 100" over
+    // two lines because of a rounded font size reads worse than a slight overhang.
+    bool fits = text.find('\n') == std::string::npos &&
+                (wrapWidth <= 0 || oneLine <= wrapWidth * kOverhang);
     SurfacePtr surface;
     if (fits) {
         surface.reset(TTF_RenderUTF8_Blended(f, text.c_str(), white));

@@ -17,7 +17,7 @@ namespace app {
 namespace {
 
 constexpr engine::Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
-constexpr engine::Color kDisabledTint{0.55f, 0.55f, 0.58f, 0.75f};
+constexpr engine::Color kDisabledTint{0.6f, 0.6f, 0.62f, 0.85f};
 
 // World y points up and SDL's down: angles turn the other way round on screen.
 float screenAngle(const engine::GameObject& object) {
