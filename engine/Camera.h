@@ -19,7 +19,8 @@ public:
         f.field("background", background);
     }
 
-    /// Uses the World's screen size.
+    /// Uses the World's screen size. The camera looks down -z without rotation, centred on its
+    /// object's x and y; the point returned lies at the camera's own z.
     Vec3 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec3 world) const;
     /// The world point under a screen point on the plane z = planeZ (a UI rectangle's plane).

@@ -1,7 +1,10 @@
 #pragma once
 // Colliders on the object's layer. Enabled and trigger flags may change at any time; the
 // physics world picks the change up before its next step. An object with a RigidBody gets a
-// dynamic body (zero gravity, never sleeps); one without gets a static body.
+// dynamic body (zero gravity, never sleeps); one without gets a static body. Several colliders
+// on one object share its body. Shapes follow the object's world scale (a circle takes the
+// larger axis) and the collider's offset turns with the object. The filter layer is the
+// object's `layer`; one outside 0..15 counts as layer 0.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Reflect.h"
@@ -42,7 +45,8 @@ class BoxCollider : public Collider {
     ENGINE_COMPONENT(BoxCollider)
 public:
     Vec2 size{1, 1};
-    /// World axis-aligned box of the (possibly rotated and scaled) box.
+    /// World axis-aligned box of the (possibly rotated and scaled) box, computed from the
+    /// object's transform now (exact, no physics skin; also works on templates).
     Aabb bounds() const;
     void reflect(FieldVisitor& f) override {
         reflectCollider(f);

@@ -129,8 +129,8 @@ struct PhysicsWorld::Impl {
     explicit Impl(const PhysicsWorld& owner) : owner(owner) { world.SetContactListener(&recorder); }
 
     const PhysicsWorld& owner;
+    ContactRecorder recorder;  // declared first: it outlives the world that calls it
     b2World world{b2Vec2(0, 0)};
-    ContactRecorder recorder;
     std::unordered_map<const GameObject*, std::unique_ptr<Body>> bodies;
     std::vector<Body*> bodyOrder;  // creation order, so syncing is the same on every run
     std::unordered_map<const Collider*, Fixture> fixtures;

@@ -1,7 +1,8 @@
 #pragma once
 // The 2D physics of one scene, a thin adapter over Box2D (which no header includes).
 // Box2D is never called inside its own callbacks: contacts are gathered during the step and
-// handed out afterwards.
+// handed out afterwards. Queries first carry in what game code changed since the last step
+// (transforms, flags), so they see the scene as it is now.
 #include <array>
 #include <memory>
 #include <string>
@@ -24,9 +25,11 @@ public:
     // --- layers (scene data names them) -------------------------------------------------
     /// Index of a named layer, or -1.
     int layerIndex(const std::string& name) const;
+    /// At most kMaxLayers names; more throw EngineError.
     void setLayerNames(std::vector<std::string> names);
     const std::vector<std::string>& layerNames() const { return layerNames_; }
     /// Whether colliders on layers a and b meet at all (symmetric; all pairs meet by default).
+    /// Takes effect before the next step; a layer outside 0..15 throws IndexOutOfRange.
     void setLayersMeet(int a, int b, bool meet);
     bool layersMeet(int a, int b) const;
 
@@ -50,7 +53,9 @@ public:
     /// Every enabled collider on a layer of `mask` overlapping the circle (x, y only;
     /// touching counts), in Box2D's order.
     std::vector<Collider*> overlapCircle(Vec2 centre, float radius, LayerMask mask) const;
-    /// The collider under a world point, topmost by sprite order then creation; nullptr if none.
+    /// The enabled collider under a world point, topmost by its object's Sprite sortOrder (an
+    /// object without a Sprite lies below every drawn one), then the latest registered;
+    /// nullptr if none.
     Collider* colliderAt(Vec2 point) const;
     std::size_t bodyCount() const;
 

@@ -1,0 +1,285 @@
+// The questions game code asks the physics world: what overlaps a circle, where a box lies,
+// what is under a point.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Sprite.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+
+using engine::Aabb;
+using engine::BoxCollider;
+using engine::CircleCollider;
+using engine::Collider;
+using engine::GameObject;
+using engine::LayerMask;
+using engine::Quat;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr int kEnemyLayer = 3;
+constexpr LayerMask kEnemies{1u << kEnemyLayer};
+
+class PhysicsQueries : public testing_support::WorldFixture {
+  protected:
+    std::vector<std::string> namesIn(const std::vector<Collider*>& hits) {
+        std::vector<std::string> names;
+        for (Collider* c : hits)
+            names.push_back(c->object().name());
+        return names;
+    }
+    using Names = std::vector<std::string>;
+};
+
+// --- overlapCircle ----------------------------------------------------------------------------
+
+struct OverlapCase {
+    const char* label;
+    bool box;      // a unit box, or a circle of radius 0.5, at the origin
+    Vec3 scale;    // of the target object
+    float zAngle;  // of the target object
+    Vec2 offset;   // of the collider
+    Vec2 centre;   // of the query
+    float radius;  // of the query
+    LayerMask mask;
+    bool found;
+};
+
+class OverlapCircle : public PhysicsQueries, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(OverlapCircle, FindsTheTargetExactlyWhenItOverlaps) {
+    const OverlapCase& c = GetParam();
+    buildScene([&](Scene& s) {
+        GameObject& o = s.create("Target");
+        o.layer = kEnemyLayer;
+        o.localScale = c.scale;
+        o.localRotation = Quat::aroundZ(c.zAngle);
+        Collider& col = c.box ? static_cast<Collider&>(o.add<BoxCollider>())
+                              : static_cast<Collider&>(o.add<CircleCollider>());
+        col.offset = c.offset;
+    });
+    auto hits = scene().physics().overlapCircle(c.centre, c.radius, c.mask);
+    EXPECT_EQ(namesIn(hits), c.found ? Names{"Target"} : Names{});
+}
+
+constexpr Vec3 kUnit{1, 1, 1};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverlapCircle,
+    ::testing::Values(
+        OverlapCase{"CircleTouching", false, kUnit, 0, {}, {2, 0}, 1.5f, kEnemies, true},
+        OverlapCase{"CircleJustApart", false, kUnit, 0, {}, {2, 0}, 1.49f, kEnemies, false},
+        OverlapCase{"BoxTouching", true, kUnit, 0, {}, {2, 0}, 1.5f, kEnemies, true},
+        OverlapCase{"BoxApart", true, kUnit, 0, {}, {2, 0}, 1.4f, kEnemies, false},
+        OverlapCase{"QueryInside", true, kUnit, 0, {}, {0.1f, 0}, 0.01f, kEnemies, true},
+        OverlapCase{
+            "OtherLayersOnly", false, kUnit, 0, {}, {0, 0}, 1, LayerMask{~kEnemies.bits}, false},
+        OverlapCase{"EmptyMask", false, kUnit, 0, {}, {0, 0}, 1, LayerMask{}, false},
+        // The larger scale axis sets a circle's radius: 0.5 x 2.
+        OverlapCase{
+            "ScaledCircleTouching", false, {2, 0.5f, 1}, 0, {}, {2, 0}, 1.0f, kEnemies, true},
+        OverlapCase{
+            "ScaledCircleApart", false, {2, 0.5f, 1}, 0, {}, {2, 0}, 0.95f, kEnemies, false},
+        // A 3 x 0.3 box turned upright is thin along x.
+        OverlapCase{"TurnedBoxAlongX", true, {3, 0.3f, 1}, 90, {}, {1, 0}, 0.1f, kEnemies, false},
+        OverlapCase{"TurnedBoxAlongY", true, {3, 0.3f, 1}, 90, {}, {0, 1}, 0.1f, kEnemies, true},
+        OverlapCase{"OffsetMovesTheShape", true, kUnit, 0, {2, 0}, {2, 0}, 0.1f, kEnemies, true},
+        OverlapCase{"OffsetLeavesTheCentre", true, kUnit, 0, {2, 0}, {0, 0}, 0.1f, kEnemies, false},
+        // The offset turns with the object: (2, 0) at 90 degrees lies at (0, 2).
+        OverlapCase{"OffsetTurns", true, kUnit, 90, {2, 0}, {0, 2}, 0.1f, kEnemies, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(PhysicsQueries, OverlapSkipsDisabledAndInactiveColliders) {
+    buildScene([](Scene& s) {
+        for (const char* name : {"On", "Disabled", "Inactive"}) {
+            GameObject& o = s.create(name);
+            o.layer = kEnemyLayer;
+            o.add<CircleCollider>().setEnabled(name != std::string("Disabled"));
+        }
+    });
+    scene().require("Inactive").setActive(false);
+    EXPECT_EQ(namesIn(scene().physics().overlapCircle({0, 0}, 1, kEnemies)), Names{"On"});
+    EXPECT_EQ(scene().physics().bodyCount(), 2u);
+}
+
+TEST_F(PhysicsQueries, OverlapSeesWhereGameCodeJustMovedAnObject) {
+    buildScene([](Scene& s) {
+        GameObject& o = s.create("Enemy");
+        o.layer = kEnemyLayer;
+        o.add<CircleCollider>();
+        o.add<engine::RigidBody>();
+    });
+    step(3);
+    scene().require("Enemy").setPosition({10, 0, 0});
+    auto& physics = scene().physics();
+    EXPECT_TRUE(physics.overlapCircle({0, 0}, 1, kEnemies).empty());
+    EXPECT_EQ(namesIn(physics.overlapCircle({10, 0}, 1, kEnemies)), Names{"Enemy"});
+}
+
+TEST_F(PhysicsQueries, AShapeFollowsItsObjectsScaleDuringPlay) {
+    buildScene([](Scene& s) {
+        GameObject& o = s.create("Enemy");
+        o.layer = kEnemyLayer;
+        o.add<CircleCollider>();
+    });
+    step(3);
+    auto& physics = scene().physics();
+    EXPECT_TRUE(physics.overlapCircle({2, 0}, 1, kEnemies).empty());
+    scene().require("Enemy").localScale = {2, 2, 1};
+    EXPECT_EQ(physics.overlapCircle({2, 0}, 1, kEnemies).size(), 1u);
+}
+
+TEST_F(PhysicsQueries, EachColliderOfAnObjectIsReportedOnce) {
+    buildScene([](Scene& s) {
+        GameObject& o = s.create("TwoShapes");
+        o.layer = kEnemyLayer;
+        o.add<CircleCollider>();
+        o.add<BoxCollider>().offset = {0.5f, 0};
+    });
+    auto hits = scene().physics().overlapCircle({0, 0}, 2, kEnemies);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NE(hits[0], hits[1]);
+    EXPECT_EQ(scene().physics().bodyCount(), 1u) << "one body per object";
+}
+
+// --- BoxCollider::bounds -----------------------------------------------------------------------
+
+struct BoundsCase {
+    const char* label;
+    Vec3 position;
+    float zAngle;
+    Vec3 scale;
+    Vec2 size;
+    Vec2 offset;
+    Aabb expected;
+};
+
+class BoxBounds : public PhysicsQueries, public ::testing::WithParamInterface<BoundsCase> {};
+
+TEST_P(BoxBounds, IsTheExactBoxOfTheTransformedRectangle) {
+    const BoundsCase& c = GetParam();
+    buildScene([&](Scene& s) {
+        GameObject& o = s.create("Area");
+        o.localPosition = c.position;
+        o.localRotation = Quat::aroundZ(c.zAngle);
+        o.localScale = c.scale;
+        auto& box = o.add<BoxCollider>();
+        box.size = c.size;
+        box.offset = c.offset;
+    });
+    Aabb b = scene().require("Area").require<BoxCollider>().bounds();
+    EXPECT_NEAR(b.min.x, c.expected.min.x, 1e-5f);
+    EXPECT_NEAR(b.min.y, c.expected.min.y, 1e-5f);
+    EXPECT_NEAR(b.max.x, c.expected.max.x, 1e-5f);
+    EXPECT_NEAR(b.max.y, c.expected.max.y, 1e-5f);
+}
+
+constexpr float kHalfDiagonal = 0.70710678f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxBounds,
+    ::testing::Values(
+        BoundsCase{"Plain", {1, 2, 5}, 0, kUnit, {2, 1}, {}, {{0, 1.5f}, {2, 2.5f}}},
+        BoundsCase{"Upright", {1, 2, 0}, 90, kUnit, {2, 1}, {}, {{0.5f, 1}, {1.5f, 3}}},
+        BoundsCase{"Diagonal",
+                   {},
+                   45,
+                   kUnit,
+                   {1, 1},
+                   {},
+                   {{-kHalfDiagonal, -kHalfDiagonal}, {kHalfDiagonal, kHalfDiagonal}}},
+        // Offset (1, 0) scaled by 2 spans x 1..3, then turns upright.
+        BoundsCase{
+            "ScaledOffsetTurned", {}, 90, {2, 1, 1}, {1, 1}, {1, 0}, {{-0.5f, 1}, {0.5f, 3}}},
+        BoundsCase{
+            "MirroredOffset", {}, 0, {-1, 1, 1}, {1, 1}, {1, 0}, {{-1.5f, -0.5f}, {-0.5f, 0.5f}}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(PhysicsQueries, BoundsFollowTheParentsTransform) {
+    buildScene([](Scene& s) {
+        GameObject& parent = s.create("Field");
+        parent.localPosition = {10, 0, 0};
+        parent.localRotation = Quat::aroundZ(90);
+        parent.localScale = {2, 2, 1};
+        GameObject& area = s.create("Area", &parent);
+        area.localPosition = {1, 0, 0};  // world (10, 2)
+        area.add<BoxCollider>().size = {2, 1};
+    });
+    Aabb b = scene().require("Field/Area").require<BoxCollider>().bounds();
+    // A 4 x 2 box turned upright around (10, 2).
+    EXPECT_NEAR(b.min.x, 9, 1e-4f);
+    EXPECT_NEAR(b.max.x, 11, 1e-4f);
+    EXPECT_NEAR(b.min.y, 0, 1e-4f);
+    EXPECT_NEAR(b.max.y, 4, 1e-4f);
+}
+
+// --- colliderAt ---------------------------------------------------------------------------------
+
+struct PickCase {
+    const char* label;
+    int firstSort;   // -1: no sprite
+    int secondSort;  // -1: no sprite; the second object is made later
+    bool secondDisabled;
+    const char* expected;
+};
+
+class ColliderAt : public PhysicsQueries, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(ColliderAt, PicksTheTopmostEnabledCollider) {
+    const PickCase& c = GetParam();
+    buildScene([&](Scene& s) {
+        auto make = [&](const char* name, int sort) -> BoxCollider& {
+            GameObject& o = s.create(name);
+            if (sort >= 0) o.add<engine::Sprite>().sortOrder = sort;
+            auto& box = o.add<BoxCollider>();
+            box.isTrigger = true;
+            return box;
+        };
+        make("First", c.firstSort);
+        make("Second", c.secondSort).setEnabled(!c.secondDisabled);
+    });
+    Collider* hit = scene().physics().colliderAt({0.2f, -0.3f});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->object().name(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColliderAt,
+                         ::testing::Values(PickCase{"HigherSortOrderWins", 2, 1, false, "First"},
+                                           PickCase{"EqualSortOrderLaterWins", 1, 1, false,
+                                                    "Second"},
+                                           PickCase{"DrawnBeatsUndrawn", 0, -1, false, "First"},
+                                           PickCase{"DisabledIsSkipped", 0, 5, true, "First"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(PhysicsQueries, NothingUnderAnEmptyPoint) {
+    buildScene([](Scene& s) { s.create("Box").add<BoxCollider>(); });
+    EXPECT_EQ(scene().physics().colliderAt({0.6f, 0}), nullptr);
+    EXPECT_NE(scene().physics().colliderAt({0.45f, 0.45f}), nullptr);
+}
+
+// --- layer names --------------------------------------------------------------------------------
+
+TEST_F(PhysicsQueries, LayerNamesAreLimitedToSixteen) {
+    buildScene([](Scene&) {});
+    auto& physics = scene().physics();
+    physics.setLayerNames({"Default", "Enemy"});
+    EXPECT_EQ(physics.layerIndex("Enemy"), 1);
+    EXPECT_EQ(physics.layerIndex("Missing"), -1);
+    EXPECT_TRUE(physics.layersMeet(0, 15));
+    physics.setLayersMeet(1, 4, false);
+    EXPECT_FALSE(physics.layersMeet(4, 1));
+    EXPECT_THROW(physics.setLayerNames(std::vector<std::string>(17, "L")), engine::EngineError);
+    EXPECT_THROW(physics.setLayersMeet(0, 16, false), engine::EngineError);
+}
+
+}  // namespace
