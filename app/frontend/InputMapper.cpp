@@ -110,8 +110,13 @@ void InputMapper::handle(const SDL_Event& event, const Viewport& viewport) {
             handleKey(event.key);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            // Only a focus the window really had counts: a display without a window manager
+            // may report a loss at start that nobody caused.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
+                focused_ = false;
                 input_.pressKey(engine::Key::Escape);
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             input_.pressKey(engine::Key::Escape);

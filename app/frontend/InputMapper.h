@@ -27,6 +27,7 @@ class InputMapper {
     engine::Input& input_;
     // Only the first finger down drives the pointer until it lifts.
     bool fingerDown_ = false;
+    bool focused_ = false;
     SDL_FingerID finger_ = 0;
 };
 

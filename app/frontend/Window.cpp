@@ -86,6 +86,8 @@ class Loop {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) quit = true;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+                quit = true;
             // On a phone the app may be killed in the background without a word.
             if (event.type == SDL_APP_WILLENTERBACKGROUND) world_.settings().flush();
             input_.handle(event, viewport);
