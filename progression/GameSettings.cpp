@@ -170,11 +170,14 @@ void GameSettings::feedTurret(const Roster& row, engine::GameObject& tank) const
     turret.cooldownTime = this->*row.cooldown;
 }
 
+const CardUI& GameSettings::offeredCard(const Roster& row) {
+    return engine::at(this->*row.upgradeCards, SetRandomObject, "upgrade cards")
+        .get()
+        .require<CardUI>();
+}
+
 void GameSettings::lookUpCard(TankKind kind) {
-    const Roster& row = Roster::of(kind);
-    const CardUI& card = engine::at(this->*row.upgradeCards, SetRandomObject, "upgrade cards")
-                             .get()
-                             .require<CardUI>();
+    const CardUI& card = offeredCard(Roster::of(kind));
     cardName = card.cardName;
     cardDescription = card.cardDescription;
 }
@@ -183,9 +186,7 @@ void GameSettings::upgrade(TankKind kind) {
     const Roster& row = Roster::of(kind);
     engine::GameObject* tank = scene().find(row.cloneName);
     if (tank == nullptr) return;
-    const CardUI& card = engine::at(this->*row.upgradeCards, SetRandomObject, "upgrade cards")
-                             .get()
-                             .require<CardUI>();
+    const CardUI& card = offeredCard(row);
 
     // 32-bit float arithmetic throughout; the int statistics grow by the truncated product
     // (toward zero), so a small factor on a small value adds nothing.

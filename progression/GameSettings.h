@@ -18,6 +18,8 @@
 
 namespace progression {
 
+class CardUI;
+
 class GameSettings : public engine::Component {
     ENGINE_COMPONENT(GameSettings)
   public:
@@ -117,6 +119,8 @@ class GameSettings : public engine::Component {
     struct Roster;
     void seedStatistics();
     void loadStatistics();
+    /// The CardUI of entry SetRandomObject of the kind's upgrade-card list.
+    const CardUI& offeredCard(const Roster& row);
     /// Writes the kind's five statistics into the tank's turret behaviour.
     void feedTurret(const Roster& row, engine::GameObject& tank) const;
 };
