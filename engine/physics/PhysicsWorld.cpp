@@ -31,8 +31,8 @@ Vec2 fromB2(const b2Vec2& v) {
     return {v.x, v.y};
 }
 
-float zAngleRadians(const GameObject& o) {
-    return o.eulerAngles().z * kDeg2Rad;
+float zAngleRadians(Quat rotation) {
+    return rotation.eulerAngles().z * kDeg2Rad;
 }
 
 Collider* colliderOf(b2Fixture* f) {
@@ -46,26 +46,33 @@ int layerOf(const Collider& c) {
     return layer >= 0 && layer < PhysicsWorld::kMaxLayers ? layer : 0;
 }
 
-/// What a collider's fixture should look like, in its body's frame (scale applied).
+/// What a collider's fixture is made from; a change in any of it rewrites the shape.
+struct ShapeSource {
+    Vec2 size;         // box
+    float radius = 0;  // circle
+    Vec2 offset;
+    Vec3 scale;  // the object's world scale
+    friend bool operator==(const ShapeSource&, const ShapeSource&) = default;
+};
+
+/// What a collider's fixture looks like, in its body's frame (scale applied).
 struct ShapeSpec {
     bool circle = false;
     Vec2 centre;
     Vec2 half;  // box half extents
     float radius = 0;
-    friend bool operator==(const ShapeSpec&, const ShapeSpec&) = default;
 };
 
-ShapeSpec shapeOf(const Collider& c) {
-    Vec3 scale = c.object().lossyScale();
+ShapeSpec specOf(const ShapeSource& src, bool circle) {
     ShapeSpec s;
-    s.centre = {c.offset.x * scale.x, c.offset.y * scale.y};
-    if (auto* circle = dynamic_cast<const CircleCollider*>(&c)) {
-        s.circle = true;
-        s.radius = std::max(circle->radius * std::max(std::abs(scale.x), std::abs(scale.y)), 0.0f);
-    } else if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        s.half = {std::max(std::abs(box->size.x * scale.x) / 2, kMinExtent),
-                  std::max(std::abs(box->size.y * scale.y) / 2, kMinExtent)};
-    }
+    s.circle = circle;
+    s.centre = {src.offset.x * src.scale.x, src.offset.y * src.scale.y};
+    if (circle)
+        s.radius =
+            std::max(src.radius * std::max(std::abs(src.scale.x), std::abs(src.scale.y)), 0.0f);
+    else
+        s.half = {std::max(std::abs(src.size.x * src.scale.x) / 2, kMinExtent),
+                  std::max(std::abs(src.size.y * src.scale.y) / 2, kMinExtent)};
     return s;
 }
 
@@ -109,21 +116,30 @@ class FixtureCollector : public b2QueryCallback {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    struct Body {
-        GameObject* object = nullptr;
-        b2Body* body = nullptr;
-        std::vector<Collider*> colliders;
-        Vec2 appliedPosition;
-        float appliedAngle = 0;
-    };
+    struct Body;
     struct Fixture {
+        Collider* collider = nullptr;
+        const BoxCollider* box = nullptr;
+        const CircleCollider* circle = nullptr;
         Body* body = nullptr;
         b2Fixture* fixture = nullptr;
-        ShapeSpec shape;
+        ShapeSource source;
         b2Filter filter;
         bool enabled = false;
         bool trigger = false;
-        std::uint64_t order = 0;  // creation order, the pointer's tie-break
+        std::uint64_t order = 0;  // registration order, the pointer's tie-break
+
+        ShapeSource sourceNow(Vec3 scale) const {
+            return {box ? box->size : Vec2{}, circle ? circle->radius : 0, collider->offset, scale};
+        }
+    };
+    struct Body {
+        GameObject* object = nullptr;
+        b2Body* body = nullptr;
+        std::vector<Fixture*> fixtures;
+        Vec2 appliedPosition;
+        Quat appliedRotation;
+        float appliedAngle = 0;  // radians, of appliedRotation
     };
 
     explicit Impl(const PhysicsWorld& owner) : owner(owner) { world.SetContactListener(&recorder); }
@@ -133,7 +149,7 @@ struct PhysicsWorld::Impl {
     b2World world{b2Vec2(0, 0)};
     std::unordered_map<const GameObject*, std::unique_ptr<Body>> bodies;
     std::vector<Body*> bodyOrder;  // creation order, so syncing is the same on every run
-    std::unordered_map<const Collider*, Fixture> fixtures;
+    std::unordered_map<const Collider*, std::unique_ptr<Fixture>> fixtures;
     std::uint64_t nextOrder = 0;
 
     b2Filter filterFor(const Collider& c) const {
@@ -153,7 +169,8 @@ struct PhysicsWorld::Impl {
         Body& b = *slot;
         b.object = &o;
         b.appliedPosition = o.position().xy();
-        b.appliedAngle = zAngleRadians(o);
+        b.appliedRotation = o.rotation();
+        b.appliedAngle = zAngleRadians(b.appliedRotation);
         b2BodyDef def;
         def.type = o.get<RigidBody>() ? b2_dynamicBody : b2_staticBody;
         def.position = toB2(b.appliedPosition);
@@ -175,21 +192,26 @@ struct PhysicsWorld::Impl {
         bodies.erase(b.object);
     }
 
-    static void writeSlot(Collider& c, const Fixture& f) {
-        c.slot.body = f.body->body;
-        c.slot.fixture = f.fixture;
-        c.slot.appliedEnabled = f.enabled;
-        c.slot.appliedTrigger = f.trigger;
-        c.slot.appliedPosition = f.body->appliedPosition;
-        c.slot.appliedAngle = f.body->appliedAngle;
+    static void writeSlot(const Fixture& f) {
+        Collider::BodySlot& slot = f.collider->slot;
+        slot.body = f.body->body;
+        slot.fixture = f.fixture;
+        slot.appliedEnabled = f.enabled;
+        slot.appliedTrigger = f.trigger;
+        slot.appliedPosition = f.body->appliedPosition;
+        slot.appliedAngle = f.body->appliedAngle * kRad2Deg;
     }
 
     void add(Collider& c) {
         if (fixtures.count(&c)) return;
         Body& body = bodyFor(c.object());
-        Fixture f;
+        auto record = std::make_unique<Fixture>();
+        Fixture& f = *record;
+        f.collider = &c;
+        f.box = dynamic_cast<const BoxCollider*>(&c);
+        f.circle = dynamic_cast<const CircleCollider*>(&c);
         f.body = &body;
-        f.shape = shapeOf(c);
+        f.source = f.sourceNow(c.object().lossyScale());
         f.filter = filterFor(c);
         f.enabled = c.enabled();
         f.trigger = c.isTrigger;
@@ -197,8 +219,8 @@ struct PhysicsWorld::Impl {
 
         b2PolygonShape polygon;
         b2CircleShape circle;
-        b2Shape& shape = f.shape.circle ? static_cast<b2Shape&>(circle) : polygon;
-        writeShape(shape, f.shape);
+        b2Shape& shape = f.circle ? static_cast<b2Shape&>(circle) : polygon;
+        writeShape(shape, specOf(f.source, f.circle != nullptr));
         b2FixtureDef def;
         def.shape = &shape;
         def.isSensor = f.trigger;
@@ -208,25 +230,32 @@ struct PhysicsWorld::Impl {
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
         f.fixture = body.body->CreateFixture(&def);
 
-        body.colliders.push_back(&c);
-        writeSlot(c, fixtures.emplace(&c, f).first->second);
+        body.fixtures.push_back(&f);
+        writeSlot(f);
+        fixtures.emplace(&c, std::move(record));
     }
 
     void remove(Collider& c) {
         auto it = fixtures.find(&c);
         if (it == fixtures.end()) return;
-        Body& body = *it->second.body;
-        body.body->DestroyFixture(it->second.fixture);
+        Fixture* f = it->second.get();
+        Body& body = *f->body;
+        body.body->DestroyFixture(f->fixture);
+        body.fixtures.erase(std::find(body.fixtures.begin(), body.fixtures.end(), f));
         fixtures.erase(it);
-        body.colliders.erase(std::find(body.colliders.begin(), body.colliders.end(), &c));
         c.slot = {};
-        if (body.colliders.empty()) dropBody(body);
+        if (body.fixtures.empty()) dropBody(body);
+    }
+
+    const Fixture* find(const Collider& c) const {
+        auto it = fixtures.find(&c);
+        return it == fixtures.end() ? nullptr : it->second.get();
     }
 
     /// Carries a collider's flags and shape into its fixture; true when the shape changed
     /// (its body then has to refresh its broad-phase boxes).
-    bool carryIn(Collider& c) {
-        Fixture& f = fixtures.at(&c);
+    bool carryIn(Fixture& f, Vec3 scale) {
+        const Collider& c = *f.collider;
         b2Filter filter = filterFor(c);
         if (!sameFilter(filter, f.filter)) {
             f.fixture->SetFilterData(filter);
@@ -237,37 +266,48 @@ struct PhysicsWorld::Impl {
             f.fixture->SetSensor(c.isTrigger);
             f.trigger = c.isTrigger;
         }
-        ShapeSpec shape = shapeOf(c);
-        bool reshaped = !(shape == f.shape);
+        ShapeSource source = f.sourceNow(scale);
+        bool reshaped = !(source == f.source);
         if (reshaped) {
             // Rewritten in place: a new fixture would end and restart every contact it has.
-            writeShape(*f.fixture->GetShape(), shape);
-            f.shape = shape;
+            writeShape(*f.fixture->GetShape(), specOf(source, f.circle != nullptr));
+            f.source = source;
         }
         return reshaped;
     }
 
-    /// Carries everything game code may have changed into Box2D.
-    void carryIn() {
+    /// Carries what game code may have changed into Box2D: transforms, shapes and flags, and
+    /// before a step also the body type and velocity.
+    void carryIn(bool beforeStep) {
         for (Body* b : bodyOrder) {
             GameObject& o = *b->object;
-            RigidBody* rb = o.get<RigidBody>();
-            b2BodyType type = rb ? b2_dynamicBody : b2_staticBody;
-            if (b->body->GetType() != type) b->body->SetType(type);
+            RigidBody* rb = nullptr;
+            if (beforeStep) {
+                rb = o.get<RigidBody>();
+                b2BodyType type = rb ? b2_dynamicBody : b2_staticBody;
+                if (b->body->GetType() != type) b->body->SetType(type);
+            }
+            Vec3 scale = o.lossyScale();
             bool reshaped = false;
-            for (Collider* c : b->colliders)
-                reshaped |= carryIn(*c);
-            if (reshaped && type == b2_dynamicBody) b->body->ResetMassData();
+            for (Fixture* f : b->fixtures)
+                reshaped |= carryIn(*f, scale);
+            if (reshaped && b->body->GetType() == b2_dynamicBody) b->body->ResetMassData();
             Vec2 position = o.position().xy();
-            float angle = zAngleRadians(o);
-            if (reshaped || position != b->appliedPosition || angle != b->appliedAngle) {
-                b->body->SetTransform(toB2(position), angle);
-                b->appliedPosition = position;
+            Quat rotation = o.rotation();
+            bool turned = !(rotation == b->appliedRotation);
+            if (turned) {
+                b->appliedRotation = rotation;
+                float angle = zAngleRadians(rotation);
+                turned = angle != b->appliedAngle;
                 b->appliedAngle = angle;
             }
+            if (reshaped || turned || position != b->appliedPosition) {
+                b->body->SetTransform(toB2(position), b->appliedAngle);
+                b->appliedPosition = position;
+            }
             if (rb) b->body->SetLinearVelocity(toB2(rb->velocity));
-            for (Collider* c : b->colliders)
-                writeSlot(*c, fixtures.at(c));
+            for (Fixture* f : b->fixtures)
+                writeSlot(*f);
         }
     }
 
@@ -341,7 +381,7 @@ void PhysicsWorld::remove(Collider& c) {
 }
 
 std::vector<PhysicsWorld::Contact> PhysicsWorld::step(float dt) {
-    impl_->carryIn();
+    impl_->carryIn(true);
     impl_->recorder.begun.clear();
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
     impl_->carryOut();
@@ -354,12 +394,12 @@ std::vector<PhysicsWorld::Contact> PhysicsWorld::step(float dt) {
 }
 
 bool PhysicsWorld::isLive(const Collider& c) const {
-    return impl_->fixtures.count(&c) != 0 && c.enabled();
+    return impl_->find(c) != nullptr && c.enabled();
 }
 
 std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
                                                    LayerMask mask) const {
-    impl_->carryIn();
+    impl_->carryIn(false);
     radius = std::max(radius, 0.0f);
     b2CircleShape circle;
     circle.m_radius = radius;
@@ -382,7 +422,7 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
 }
 
 Collider* PhysicsWorld::colliderAt(Vec2 point) const {
-    impl_->carryIn();
+    impl_->carryIn(false);
     Collider* best = nullptr;
     // Objects without a sprite draw nothing, so anything drawn lies above them.
     long long bestSort = LLONG_MIN;
@@ -393,7 +433,7 @@ Collider* PhysicsWorld::colliderAt(Vec2 point) const {
         if (!c->enabled() || !f->TestPoint(toB2(point))) continue;
         auto* sprite = c->object().get<Sprite>();
         long long sort = sprite ? sprite->sortOrder : LLONG_MIN + 1;
-        std::uint64_t order = impl_->fixtures.at(c).order;
+        std::uint64_t order = impl_->find(*c)->order;
         if (!best || sort > bestSort || (sort == bestSort && order > bestOrder)) {
             best = c;
             bestSort = sort;

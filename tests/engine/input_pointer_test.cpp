@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"ReleasedOff", kOnButton, kOffButton, true, 0},
                       ClickCase{"PressedOff", kOffButton, kOnButton, true, 0},
                       ClickCase{"NotInteractable", kOnButton, kOnButton, false, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(InputFixture, AButtonIsHeldBetweenPressAndReleaseAndShieldsTheWorld) {
     int clicks = 0;

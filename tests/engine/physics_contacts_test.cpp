@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, CrossingPair,
                                            CrossingCase{"TriggerIntoSolid", true, false, true},
                                            CrossingCase{"SolidIntoTrigger", false, true, true},
                                            CrossingCase{"SolidIntoSolid", false, false, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(PhysicsContacts, AnOverlapThatLastsIsReportedOnce) {
     buildScene([](Scene& s) {

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"OffsetLeavesTheCentre", true, kUnit, 0, {2, 0}, {0, 0}, 0.1f, kEnemies, false},
         // The offset turns with the object: (2, 0) at 90 degrees lies at (0, 2).
         OverlapCase{"OffsetTurns", true, kUnit, 90, {2, 0}, {0, 2}, 0.1f, kEnemies, true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(PhysicsQueries, OverlapSkipsDisabledAndInactiveColliders) {
     buildScene([](Scene& s) {
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ScaledOffsetTurned", {}, 90, {2, 1, 1}, {1, 1}, {1, 0}, {{-0.5f, 1}, {0.5f, 3}}},
         BoundsCase{
             "MirroredOffset", {}, 0, {-1, 1, 1}, {1, 1}, {1, 0}, {{-1.5f, -0.5f}, {-0.5f, 0.5f}}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(PhysicsQueries, BoundsFollowTheParentsTransform) {
     buildScene([](Scene& s) {
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColliderAt,
                                                     "Second"},
                                            PickCase{"DrawnBeatsUndrawn", 0, -1, false, "First"},
                                            PickCase{"DisabledIsSkipped", 0, 5, true, "First"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(PhysicsQueries, NothingUnderAnEmptyPoint) {
     buildScene([](Scene& s) { s.create("Box").add<BoxCollider>(); });
