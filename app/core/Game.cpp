@@ -1,0 +1,82 @@
+#include "app/core/Game.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "app/core/AssetsFolder.h"
+#include "app/core/Registration.h"
+#include "app/core/SettingsFile.h"
+#include "app/core/StartupError.h"
+#include "engine/ProgressStore.h"
+#include "engine/Scene.h"
+#include "engine/scene/Dump.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::uint64_t freshSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+}  // namespace
+
+Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web)
+    : options_(options), assets_(findAssetsFolder()), registry_(makeGameRegistry()) {
+    auto log = options_.logPath.empty() ? std::make_unique<engine::Log>()
+                                        : std::make_unique<engine::Log>(options_.logPath);
+    engine::Config config;
+    const std::string settingsPath = assets_ + "/settings.json";
+    if (!readSettingsFile(settingsPath, config))
+        log->warn("no settings file at " + settingsPath + ": services run with empty settings");
+
+    engine::OpenedStore opened = engine::openProgressStore(options_.savePath, *log);
+    storeNotice_ = opened.notice;
+    if (!storeNotice_.empty()) log->warn(storeNotice_);
+
+    engine::Platform platform;
+    platform.settings = std::move(opened.store);
+    platform.analytics = std::make_unique<engine::LocalAnalytics>(options_.analyticsPath,
+                                                                  config.get("analyticsKey"));
+    platform.web = std::move(web);
+    platform.seed = options_.seed ? *options_.seed : freshSeed();
+    log->info("seed " + std::to_string(platform.seed));
+    platform.log = std::move(log);
+    world_ = std::make_unique<engine::World>(std::move(platform));
+    world_->config() = config;
+
+    loader_ = std::make_unique<engine::SceneLoader>(registry_, assets_);
+    const std::string path = scenePath();
+    if (options_.scenePath.empty() && !fs::exists(path))
+        throw StartupError(2, path + ": the game's own scene is missing (give --scene PATH)");
+    world_->setSceneBuilder([this, path](engine::Scene& scene) { loader_->loadFile(scene, path); });
+    try {
+        world_->loadScene(fs::path(path).stem().string());
+    } catch (const engine::SceneError& e) {
+        throw StartupError(2, e.what());
+    }
+}
+
+Game::~Game() = default;
+
+std::string Game::scenePath() const {
+    return options_.scenePath.empty() ? loader_->pathForScene("main") : options_.scenePath;
+}
+
+void Game::writeDump() const {
+    if (options_.dumpPath.empty()) return;
+    std::ofstream out(options_.dumpPath, std::ios::binary | std::ios::trunc);
+    out << engine::dumpScene(world_->scene()).dump(2) << "\n";
+    out.close();
+    if (!out) throw StartupError(1, options_.dumpPath + ": cannot write the state dump");
+}
+
+void Game::flush() {
+    world_->settings().flush();
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+// shipguard: the window by default, or the headless runner (--headless). `--help` lists the
+// options; a command-line error prints the list on standard error and exits with status 2.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/core/Headless.h"
+#include "app/core/Options.h"
+
+#if defined(SHIPGUARD_HAS_FRONTEND) && __has_include("app/frontend/Window.h")
+#include "app/frontend/Window.h"
+#define SHIPGUARD_WINDOW 1
+#endif
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParsedOptions parsed = app::parseOptions(args, app::Environment::current());
+    if (!parsed.error.empty()) {
+        std::cerr << "shipguard: " << parsed.error << "\n\n" << app::usageText();
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << app::usageText();
+        return 0;
+    }
+    if (parsed.options.headless) return app::runHeadless(parsed.options);
+#ifdef SHIPGUARD_WINDOW
+    return app::runWindow(parsed.options);
+#else
+    std::cerr << "shipguard: this build has no window; run it with --headless\n";
+    return 2;
+#endif
+}

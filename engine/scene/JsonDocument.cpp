@@ -1,0 +1,241 @@
+#include "engine/scene/JsonDocument.h"
+
+#include <algorithm>
+
+#include "engine/scene/SceneLoader.h"
+
+namespace engine {
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool endsScalar(char c) {
+    return isSpace(c) || c == ',' || c == ':' || c == '{' || c == '}' || c == '[' || c == ']' ||
+           c == '"' || c == '/';
+}
+
+/// Offsets of the tokens that raise a SAX event, in order: brackets, strings (keys included)
+/// and literals; commas, colons, blanks and comments raise none. nlohmann's parser raises its
+/// events in the same order, so the n-th event belongs to the n-th offset. Only text that
+/// parses is ever matched up, so the scan can stay simple.
+std::vector<std::size_t> eventTokenOffsets(const std::string& text) {
+    std::vector<std::size_t> offsets;
+    const std::size_t n = text.size();
+    std::size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    while (i < n) {
+        const char c = text[i];
+        if (isSpace(c) || c == ',' || c == ':') {
+            ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+            i = text.find('\n', i);
+            if (i == std::string::npos) i = n;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            const std::size_t end = text.find("*/", i + 2);
+            i = end == std::string::npos ? n : end + 2;
+        } else if (c == '{' || c == '}' || c == '[' || c == ']') {
+            offsets.push_back(i++);
+        } else if (c == '"') {
+            offsets.push_back(i++);
+            while (i < n && text[i] != '"')
+                i += text[i] == '\\' ? 2 : 1;
+            ++i;
+        } else {
+            offsets.push_back(i);
+            do
+                ++i;
+            while (i < n && !endsScalar(text[i]));
+        }
+    }
+    return offsets;
+}
+
+}  // namespace
+
+/// The value tree's positions, kept apart from the values while parsing (array items move
+/// as their array grows); index() joins the two once both are complete.
+struct JsonDocument::Parsed {
+    struct Node {
+        std::size_t value = 0;
+        std::size_t key = 0;  // the value's own offset for array items and the root
+        std::string keyName;
+        std::vector<std::size_t> children;
+    };
+    std::vector<Node> nodes;
+};
+
+namespace {
+
+class SpotBuilder final : public nlohmann::json_sax<Json> {
+  public:
+    SpotBuilder(Json& root, std::vector<std::size_t> tokens)
+        : root_(root), tokens_(std::move(tokens)) {}
+
+    bool null() override { return value(nullptr); }
+    bool boolean(bool v) override { return value(v); }
+    bool number_integer(number_integer_t v) override { return value(v); }
+    bool number_unsigned(number_unsigned_t v) override { return value(v); }
+    bool number_float(number_float_t v, const string_t&) override { return value(v); }
+    bool string(string_t& v) override { return value(v); }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return open(Json::object()); }
+    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        const std::size_t offset = nextToken();
+        if (containers_.back()->contains(k)) {
+            duplicateKey_ = k;
+            errorOffset_ = offset;
+            return false;
+        }
+        key_ = k;
+        keyOffset_ = offset;
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        errorOffset_ = position > 0 ? position - 1 : 0;
+        const std::string what = e.what();
+        const std::size_t colon = what.find(": ");
+        syntaxError_ = colon == std::string::npos ? what : what.substr(colon + 2);
+        return false;
+    }
+
+    struct Outcome {
+        std::string problem;
+        std::size_t offset = 0;
+    };
+    Outcome outcome() const {
+        if (!duplicateKey_.empty())
+            return {"the key \"" + duplicateKey_ + "\" appears twice in this object", errorOffset_};
+        return {syntaxError_, errorOffset_};
+    }
+    JsonDocument::Parsed takeParsed() { return std::move(parsed_); }
+
+  private:
+    std::size_t nextToken() { return next_ < tokens_.size() ? tokens_[next_++] : 0; }
+
+    /// Places `v` in the tree; returns it and its position node.
+    std::pair<Json*, std::size_t> place(Json v) {
+        JsonDocument::Parsed::Node node;
+        node.value = nextToken();
+        node.key = node.value;
+        Json* slot = nullptr;
+        if (containers_.empty()) {
+            root_ = std::move(v);
+            slot = &root_;
+        } else if (containers_.back()->is_array()) {
+            containers_.back()->push_back(std::move(v));
+            slot = &containers_.back()->back();
+        } else {
+            node.key = keyOffset_;
+            node.keyName = key_;
+            slot = &(*containers_.back())[key_];
+            *slot = std::move(v);
+        }
+        const std::size_t index = parsed_.nodes.size();
+        if (!nodeStack_.empty()) parsed_.nodes[nodeStack_.back()].children.push_back(index);
+        parsed_.nodes.push_back(std::move(node));
+        return {slot, index};
+    }
+    bool value(Json v) {
+        place(std::move(v));
+        return true;
+    }
+    bool open(Json container) {
+        auto [slot, index] = place(std::move(container));
+        containers_.push_back(slot);
+        nodeStack_.push_back(index);
+        return true;
+    }
+    bool close() {
+        nextToken();
+        containers_.pop_back();
+        nodeStack_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    std::vector<std::size_t> tokens_;
+    std::size_t next_ = 0;
+    std::vector<Json*> containers_;
+    std::vector<std::size_t> nodeStack_;
+    JsonDocument::Parsed parsed_;
+    std::string key_;
+    std::size_t keyOffset_ = 0;
+    std::string duplicateKey_;
+    std::string syntaxError_;
+    std::size_t errorOffset_ = 0;
+};
+
+}  // namespace
+
+JsonDocument::JsonDocument(std::string fileName, const std::string& text)
+    : fileName_(std::move(fileName)), text_(text) {
+    lineStarts_.push_back(0);
+    for (std::size_t i = 0; i < text_.size(); ++i)
+        if (text_[i] == '\n') lineStarts_.push_back(i + 1);
+
+    SpotBuilder builder(root_, eventTokenOffsets(text_));
+    const bool ok = Json::sax_parse(text_, &builder, nlohmann::detail::input_format_t::json,
+                                    /*strict=*/true, /*ignore_comments=*/true);
+    if (!ok) {
+        const auto outcome = builder.outcome();
+        const SourcePos at = positionAt(outcome.offset);
+        throw SceneError(fileName_, at.line, at.column, "", "", outcome.problem);
+    }
+    const Parsed parsed = builder.takeParsed();
+    if (!parsed.nodes.empty()) index(root_, parsed, 0);
+}
+
+void JsonDocument::index(const Json& value, const Parsed& parsed, std::size_t node) {
+    const Parsed::Node& n = parsed.nodes[node];
+    spots_[&value] = Spot{n.value, n.key};
+    if (value.is_object()) {
+        for (std::size_t child : n.children) {
+            const Json& member = value.at(parsed.nodes[child].keyName);
+            index(member, parsed, child);
+        }
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < n.children.size(); ++i)
+            index(value[i], parsed, n.children[i]);
+    }
+}
+
+SourcePos JsonDocument::positionAt(std::size_t offset) const {
+    offset = std::min(offset, text_.size());
+    const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    const std::size_t lineStart = *(after - 1);
+    int column = 1;
+    for (std::size_t i = lineStart; i < offset; ++i)
+        if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++column;
+    return {static_cast<int>(after - lineStarts_.begin()), column};
+}
+
+SourcePos JsonDocument::positionOf(const Json& value) const {
+    const auto it = spots_.find(&value);
+    return it == spots_.end() ? SourcePos{1, 1} : positionAt(it->second.value);
+}
+
+SourcePos JsonDocument::keyPositionOf(const Json& memberValue) const {
+    const auto it = spots_.find(&memberValue);
+    if (it == spots_.end()) return {1, 1};
+    return positionAt(it->second.key);
+}
+
+void JsonDocument::fail(const Json& value, const std::string& objectPath, const std::string& field,
+                        const std::string& problem) const {
+    const SourcePos at = positionOf(value);
+    throw SceneError(fileName_, at.line, at.column, objectPath, field, problem);
+}
+
+void JsonDocument::failAtKey(const Json& memberValue, const std::string& objectPath,
+                             const std::string& field, const std::string& problem) const {
+    const SourcePos at = keyPositionOf(memberValue);
+    throw SceneError(fileName_, at.line, at.column, objectPath, field, problem);
+}
+
+}  // namespace engine

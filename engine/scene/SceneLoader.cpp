@@ -1,0 +1,63 @@
+#include "engine/scene/SceneLoader.h"
+
+#include "engine/Scene.h"
+#include "engine/scene/SceneAssembler.h"
+#include "engine/scene/SceneSources.h"
+
+namespace engine {
+
+namespace {
+
+/// "file:line:column: object path: field: problem", leaving out the parts that are unknown.
+std::string sceneErrorText(const std::string& file, int line, int column,
+                           const std::string& objectPath, const std::string& field,
+                           const std::string& problem) {
+    std::string text = file;
+    if (line > 0) text += ":" + std::to_string(line) + ":" + std::to_string(column);
+    if (!objectPath.empty()) text += ": " + objectPath;
+    if (!field.empty()) text += ": " + field;
+    return text + ": " + problem;
+}
+
+/// Builds into a scratch scene first: only a build that went through is repeated on the real
+/// one, which is therefore never left half-built.
+void buildChecked(const Registry& registry, const SceneSources& sources, Scene& scene) {
+    {
+        Scene scratch(scene.world(), scene.name());
+        SceneAssembler(registry, sources).build(scratch);
+    }
+    SceneAssembler(registry, sources).build(scene);
+}
+
+}  // namespace
+
+SceneError::SceneError(std::string file_, int line_, int column_, std::string objectPath_,
+                       std::string field_, std::string problem_)
+    : EngineError(sceneErrorText(file_, line_, column_, objectPath_, field_, problem_)),
+      file(std::move(file_)),
+      objectPath(std::move(objectPath_)),
+      fieldName(std::move(field_)),
+      problem(std::move(problem_)),
+      line(line_),
+      column(column_) {}
+
+SceneLoader::SceneLoader(const Registry& registry, std::string assetsRoot)
+    : registry_(registry), assetsRoot_(std::move(assetsRoot)) {}
+
+void SceneLoader::loadFile(Scene& scene, const std::string& path) const {
+    buildChecked(registry_, SceneSources::fromFile(path, assetsRoot_), scene);
+}
+
+void SceneLoader::loadText(Scene& scene, const std::string& text,
+                           const std::string& fileName) const {
+    buildChecked(registry_, SceneSources::fromText(text, fileName, assetsRoot_), scene);
+}
+
+std::string SceneLoader::pathForScene(const std::string& name) const {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos || name.find("..") != std::string::npos)
+        throw SceneError(name, 0, 0, "", "", "a scene is named by a plain file name");
+    return assetsRoot_ + "/scenes/" + name + ".json";
+}
+
+}  // namespace engine
