@@ -50,7 +50,11 @@ class Scene {
     // --- cloning --------------------------------------------------------------------------
     /// Clones `source` (a template or a scene object) with its children and behaviours, as
     /// a root object at a world position and rotation. References inside the cloned tree
-    /// point at the clone's own parts. The clone is named source name + "(Clone)".
+    /// point at the clone's own parts (same object, same component index); references
+    /// elsewhere are copied as they are. Every reflected field and the enabled flag are
+    /// copied; other state starts fresh. The clone is named source name + "(Clone)"; its
+    /// children keep their names. Its onCreate and onActivate run inside this call, after the
+    /// whole tree is built, so the caller can still set fields before its first frame.
     GameObject& clone(const GameObject& source, Vec3 position, Quat rotation);
     /// Clones under `parent`, keeping the source's local placement.
     GameObject& clone(const GameObject& source, GameObject& parent);

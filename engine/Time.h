@@ -4,11 +4,12 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     /// Seconds of game time since the world started, scaled by the time scale.
     float now() const { return static_cast<float>(gameTime_); }
     double nowPrecise() const { return gameTime_; }
-    /// Scaled length of the current frame (0 at time scale 0).
+    /// Scaled length of the current frame (0 at time scale 0). Inside the physics ticks
+    /// (onPhysicsTick and the contact moments after each step) it is the tick, 0.02 s.
     float frameTime() const { return frameTime_; }
     float unscaledFrameTime() const { return unscaledFrameTime_; }
     /// Seconds of wall-independent frame time, unscaled (what --run-for counts).
@@ -24,7 +25,7 @@ public:
     /// At most this many physics ticks in one frame, so a slow frame cannot snowball.
     static constexpr int kMaxTicksPerFrame = 5;
 
-private:
+  private:
     friend class World;
     double gameTime_ = 0;
     double unscaledTime_ = 0;

@@ -30,20 +30,24 @@ class Tweens {
     /// Moves the object's world position to `target`.
     void moveTo(GameObject& object, Vec3 target, float duration, Ease ease,
                 Callback onComplete = {});
-    /// Turns about z by `degrees` relative to the rotation at the start. loops < 0: without end,
-    /// each loop starting again from the rotation the object had when the tween began.
+    /// Turns about z by `degrees` relative to the rotation at the start, interpolating the
+    /// angle (a whole turn turns). loops < 0: without end (0 counts as 1), each loop starting
+    /// again from the rotation the object had when the tween began.
     void rotateByZ(GameObject& object, float degrees, float duration, Ease ease, int loops = 1,
                    Callback onComplete = {});
     /// Turns to an absolute z angle along the shorter way.
     void rotateToZ(GameObject& object, float zDegrees, float duration, Ease ease,
                    Callback onComplete = {});
-    /// The scale springs by `punch` and settles back to where it was over `duration`.
+    /// The local scale springs by `punch` in a decaying swing and ends exactly where it was.
+    /// A punch while another punch runs replaces it and springs from the same rest scale.
     void punchScale(GameObject& object, Vec3 punch, float duration);
-    /// Fades a sprite's alpha; the tween belongs to the sprite's object.
+    /// Fades a sprite's alpha linearly; the tween belongs to the sprite's object.
     void fadeAlpha(Sprite& sprite, float alpha, float duration);
     /// Animates a colour from `from` to `to`, handing each intermediate colour to `onStep`.
     void color(GameObject& owner, Color from, Color to, float duration, Ease ease,
                std::function<void(Color)> onStep, Callback onComplete = {});
+    /// Ends the object's tweens without their completion. Tweens also end, silently, once
+    /// their object is gone. Callback failures are one warning line each ("Tween on <path>").
     void stopAll(const GameObject& object);
 
     /// Advances every tween by `dt` seconds of game time. Called by the World.

@@ -56,7 +56,10 @@ class World {
     /// at every reload; it fills the given Scene and the World then starts it.
     using SceneBuilder = std::function<void(Scene&)>;
     void setSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
-    /// Discards the current scene (if any) and builds and starts `name` now.
+    /// Discards the current scene (if any) and builds and starts `name` now. Called during a
+    /// frame (from a moment, listener or routine) it waits for the frame's reload step, so
+    /// the scene is never pulled from under a running moment. A builder that throws leaves
+    /// no scene loaded and the exception goes to the caller.
     void loadScene(const std::string& name);
     /// Asks for a reload of the active scene by its name at the end of this frame.
     void requestReload() { reloadRequested_ = true; }
@@ -81,8 +84,9 @@ class World {
     void run(int frames, float dt = 1.0f / 60);
 
     // --- the failure convention -----------------------------------------------------------
-    /// Runs `op` for `who`; an EngineError (or an index outside a list) becomes one warning
-    /// line naming the behaviour, its object's path and what was missing.
+    /// Runs `op` for `who`; an EngineError (or any std::exception, std::out_of_range
+    /// included) becomes one warning line "<behaviour type> on <object path>: <moment>:
+    /// <what>" and the rest of `op` is skipped.
     template <class F>
     void guarded(const Component* who, const char* moment, F&& op) {
         try {
