@@ -1,11 +1,15 @@
 // The frame loop: the order of moments, activation through parents, time scale 0, the
 // failure convention and scene reloads.
+#include <gmock/gmock.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Reflect.h"
 #include "engine/Tween.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -111,6 +115,42 @@ class SceneSwitcher : public engine::Component {
     }
 };
 
+/// A projectile: on its first contact it removes itself, "at once".
+class HitAndVanish : public engine::Component {
+    ENGINE_COMPONENT(HitAndVanish)
+  public:
+    void onContactBegin(engine::Collider& other) override {
+        note(object().name() + " hit " + other.object().name());
+        scene().destroy(object());
+        note(std::string("still found: ") + (scene().find(object().name()) ? "yes" : "no"));
+    }
+};
+
+/// The target side: hears the contact, then looks for the shot in its frame tick.
+class ShotWatch : public engine::Component {
+    ENGINE_COMPONENT(ShotWatch)
+  public:
+    engine::ObjectRef shot;
+    void onContactBegin(engine::Collider& other) override {
+        note(object().name() + " hit " + other.object().name());
+        note(std::string("handle valid: ") + (shot.valid() ? "yes" : "no"));
+    }
+    void onFrame() override {
+        note(std::string("shot in frame: ") + (scene().find("Shot") ? "yes" : "no"));
+    }
+};
+
+/// A class-wide single instance, the way the wallet and the experience manager keep theirs.
+class Single : public engine::Component {
+    ENGINE_COMPONENT(Single)
+  public:
+    static inline engine::Ref<Single> instance;
+    void onCreate() override {
+        note(std::string("instance before: ") + (instance ? "set" : "empty"));
+        instance = this;
+    }
+};
+
 class FrameTest : public WorldFixture {
   protected:
     FrameTest() { journal = &seen; }
@@ -143,6 +183,27 @@ TEST_F(FrameTest, PhasesRunInTheDocumentedOrder) {
     seen.clear();
     step(1, 0.02f);
     EXPECT_EQ(seen, (Journal{"tick", "frame", "routine", "tween"}));
+}
+
+TEST_F(FrameTest, ADestructionAskedForInAContactTakesEffectAfterThatTicksDispatch) {
+    buildScene([&](engine::Scene& s) {
+        auto& shot = s.create("Shot");
+        shot.add<engine::CircleCollider>().radius = 0.1f;
+        shot.add<engine::RigidBody>();
+        shot.add<HitAndVanish>();
+        auto& base = s.create("Base");
+        base.add<engine::CircleCollider>().isTrigger = true;
+        base.add<ShotWatch>().shot = shot.ref();
+    });
+    engine::ObjectRef shot = scene().require("Shot").ref();
+    step(1, 0.02f);
+    // Which side hears first is Box2D's choice; the destruction waits for both either way.
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_THAT(Journal(seen.begin(), seen.begin() + 4),
+                ::testing::UnorderedElementsAre("Shot hit Base", "still found: yes",
+                                                "Base hit Shot", "handle valid: yes"));
+    EXPECT_EQ(seen[4], "shot in frame: no");
+    EXPECT_FALSE(shot.valid());
 }
 
 TEST_F(FrameTest, ActivationFollowsTheParents) {
@@ -247,6 +308,17 @@ TEST_F(FrameTest, AReloadDiscardsEveryObjectAndKeepsTheTimeScale) {
     EXPECT_THROW(old.get(), engine::MissingReference);
     EXPECT_EQ(world->time().timeScale(), 0.5f);
     EXPECT_EQ(scene().name(), "test");
+}
+
+TEST_F(FrameTest, TheInstanceOfThePreviousSceneCountsAsEmptyAfterAReload) {
+    Single::instance.reset();
+    buildScene([](engine::Scene& s) { s.create("Wallet").add<Single>(); });
+    world->requestReload();
+    step(1);
+    EXPECT_EQ(seen, (Journal{"instance before: empty", "instance before: empty"}));
+    EXPECT_NE(Single::instance.tryGet(), nullptr);
+    EXPECT_EQ(&Single::instance->object(), &scene().require("Wallet"));
+    Single::instance.reset();
 }
 
 TEST_F(FrameTest, LoadSceneCalledDuringAFrameWaitsForItsEnd) {
