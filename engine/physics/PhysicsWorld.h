@@ -51,7 +51,8 @@ public:
 
     // --- queries --------------------------------------------------------------------------
     /// Every enabled collider on a layer of `mask` overlapping the circle (x, y only;
-    /// touching counts), in Box2D's order.
+    /// touching counts, and so does Box2D's 0.01 skin around boxes), each once, in Box2D's
+    /// order.
     std::vector<Collider*> overlapCircle(Vec2 centre, float radius, LayerMask mask) const;
     /// The enabled collider under a world point, topmost by its object's Sprite sortOrder (an
     /// object without a Sprite lies below every drawn one), then the latest registered;
