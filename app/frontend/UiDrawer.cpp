@@ -60,6 +60,12 @@ class WorldSpace final : public UiDrawer::Space {
     const CameraView& view_;
 };
 
+// Pixels per unit of a widget's own sizes (font size, corner radius): its scale counts too, so
+// a scaled wheel shrinks its labels along with its segments.
+float unitPixels(const UiDrawer::Space& space, const engine::Component& widget) {
+    return space.pixelsPerUnit() * std::abs(widget.object().lossyScale().y);
+}
+
 void collectCanvases(const engine::GameObject& object, bool worldSpace,
                      std::vector<const engine::Canvas*>& out) {
     if (!object.activeInScene()) return;
@@ -145,7 +151,7 @@ void UiDrawer::drawImage(const engine::Image& image, const Box& box, const Space
     engine::Color color = multiply(image.color, tint);
     if (color.a <= 0) return;
     if (image.image.empty()) {
-        fillRoundedBox(renderer_, box, image.cornerRadius * space.pixelsPerUnit(), color);
+        fillRoundedBox(renderer_, box, image.cornerRadius * unitPixels(space, image), color);
         return;
     }
     SDL_Texture* texture = sprites_.get(image.image, std::abs(box.size.x), std::abs(box.size.y));
@@ -156,7 +162,7 @@ void UiDrawer::drawSlider(const engine::Slider& slider, const Box& box, const Sp
                           engine::Color tint) {
     const engine::GameObject& object = slider.object();
     const engine::Image* background = object.get<engine::Image>();
-    float radius = background ? background->cornerRadius * space.pixelsPerUnit() : 0;
+    float radius = background ? background->cornerRadius * unitPixels(space, *background) : 0;
     // An Image of its own is the bar's background; without one the slider paints its own.
     if (!background || !background->enabled())
         fillRoundedBox(renderer_, box, radius, multiply(slider.backgroundColor, tint));
@@ -165,7 +171,7 @@ void UiDrawer::drawSlider(const engine::Slider& slider, const Box& box, const Sp
     const engine::Image* fillImage = slider.fill.tryGet();
     engine::Color fill = fillImage ? fillImage->color : slider.fillColor;
     if (fillImage && fillImage->cornerRadius > 0)
-        radius = fillImage->cornerRadius * space.pixelsPerUnit();
+        radius = fillImage->cornerRadius * unitPixels(space, *fillImage);
     float width = std::abs(box.size.x), fillWidth = width * t;
     Box part{
         box.toPixels({(fillWidth - width) / 2, 0}), {fillWidth, std::abs(box.size.y)}, box.angle};
@@ -176,7 +182,7 @@ void UiDrawer::drawText(const engine::Text& text, const Box& box, const Space& s
                         engine::Color tint) {
     engine::Color color = multiply(text.color, tint);
     if (color.a <= 0 || text.text.empty()) return;
-    int pixels = int(std::lround(text.fontSize * space.pixelsPerUnit()));
+    int pixels = int(std::lround(text.fontSize * unitPixels(space, text)));
     float width = std::abs(box.size.x);
     const TextCache::Rendered* rendered =
         texts_.get(text.text, pixels, text.bold, int(width), text.align);

@@ -1,13 +1,17 @@
 #pragma once
-// The desktop (and, later, phone) front end: an SDL2 window that feeds input to a ready World,
+// The desktop (and, later, phone) front end: an SDL2 window that feeds input to the World,
 // runs it in fixed 1/60 s steps paced by real time, and draws what its scene holds.
 #include <string>
+
+#include "app/core/Options.h"
 
 namespace engine {
 class World;
 }
 
 namespace app {
+
+class Autoplayer;
 
 struct WindowOptions {
     /// The assets folder; sprites are read from its sprites/ folder.
@@ -20,12 +24,20 @@ struct WindowOptions {
     /// When set, a PNG of the window's last frame is saved here on exit.
     std::string screenshotPath;
     std::string title = "Shipguard";
+    /// The built-in player, told after every frame; the window closes once it has finished.
+    Autoplayer* player = nullptr;
 };
 
-/// Runs the window until it is closed (or `runFor` has passed) with `world`, whose scene is
-/// loaded already. Flushes the world's stored settings on the way out. Returns the program's
-/// exit status: 0, or 1 when no window could be opened or the screenshot failed (said in the
-/// world's log).
+/// The program in window mode: sets up the game from the command line (app::Game), runs the
+/// window, then flushes the progress and writes the state dump (--dump). Returns the exit
+/// status: 0; 2 for a broken scene or settings file; 1 when the game or the window could not
+/// start, or the screenshot or dump could not be written. Messages go to standard error.
+int runWindow(const Options& options);
+
+/// Runs the window with `world`, whose scene is loaded already, until it is closed (or
+/// `runFor` has passed, or the player has finished). Flushes the world's stored settings on
+/// the way out. Returns 0, or 1 when no window could be opened or the screenshot failed (said
+/// in the world's log).
 int runWindow(engine::World& world, const WindowOptions& options);
 
 }  // namespace app

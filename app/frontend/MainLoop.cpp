@@ -1,0 +1,97 @@
+#include "app/frontend/MainLoop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "app/core/Autoplay.h"
+#include "app/frontend/Screenshot.h"
+
+namespace app {
+
+namespace {
+
+FontFiles fontsFrom(const engine::Config& config) {
+    FontFiles fonts;
+    if (config.has("font")) {
+        fonts.regular = config.get("font");
+        // A chosen face without a bold file of its own is emboldened rather than mixed.
+        fonts.bold = config.get("font_bold");
+    } else if (config.has("font_bold")) {
+        fonts.bold = config.get("font_bold");
+    }
+    return fonts;
+}
+
+}  // namespace
+
+MainLoop::MainLoop(engine::World& world, const WindowOptions& options)
+    : world_(world),
+      options_(options),
+      window_(options.title, options.width, options.height),
+      input_(window_.window(), world.input()),
+      drawer_(window_.renderer(), options.assetsRoot + "/sprites", fontsFrom(world.config()),
+              world.log()) {}
+
+int MainLoop::run() {
+    int status = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool quit = false;
+    while (!quit) {
+        const Viewport& viewport = window_.refreshViewport();
+        world_.setScreenSize(viewport.size());
+        quit = pollEvents(viewport);
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = double(now - last) / double(SDL_GetPerformanceFrequency());
+        last = now;
+        if (!quit) quit = step(elapsed);
+
+        drawer_.draw(world_, viewport);
+        if (quit && !options_.screenshotPath.empty() && !screenshot()) status = 1;
+        SDL_RenderPresent(window_.renderer());
+        if (!window_.vsync()) waitForNextStep();
+    }
+    return status;
+}
+
+bool MainLoop::pollEvents(const Viewport& viewport) {
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) quit = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+            quit = true;
+        // On a phone the app may be killed in the background without a word.
+        if (event.type == SDL_APP_WILLENTERBACKGROUND) world_.settings().flush();
+        input_.handle(event, viewport);
+    }
+    return quit;
+}
+
+bool MainLoop::step(double elapsed) {
+    for (int steps = clock_.advance(elapsed); steps > 0; --steps) {
+        world_.frame(float(FrameClock::kStep));
+        if (options_.player) {
+            options_.player->afterFrame(world_);
+            if (options_.player->finished()) return true;
+        }
+        if (options_.runFor > 0 && world_.time().unscaledTime() >= options_.runFor - 1e-6)
+            return true;
+    }
+    return false;
+}
+
+bool MainLoop::screenshot() {
+    std::string error;
+    if (saveScreenshot(window_.renderer(), options_.screenshotPath, error)) return true;
+    world_.log().warn("screenshot " + options_.screenshotPath + " failed: " + error);
+    return false;
+}
+
+void MainLoop::waitForNextStep() const {
+    Uint32 ms = Uint32(clock_.untilNextStep() * 1000);
+    SDL_Delay(std::clamp<Uint32>(ms, 1, 16));
+}
+
+}  // namespace app
