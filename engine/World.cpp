@@ -75,7 +75,7 @@ Scene& World::scene() const {
 
 void World::loadScene(const std::string& name) {
     // Discarding the scene under a running moment would pull it from under its own feet.
-    if (inFrame_) {
+    if (inFrame_ || momentDepth_ > 0) {
         pendingScene_ = name;
         reloadRequested_ = true;
         return;

@@ -57,9 +57,9 @@ class World {
     using SceneBuilder = std::function<void(Scene&)>;
     void setSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
     /// Discards the current scene (if any) and builds and starts `name` now. Called during a
-    /// frame (from a moment, listener or routine) it waits for the frame's reload step, so
-    /// the scene is never pulled from under a running moment. A builder that throws leaves
-    /// no scene loaded and the exception goes to the caller.
+    /// frame or from inside a moment or listener it waits for the reload step of the frame
+    /// (the next one, outside a frame), so the scene is never pulled from under running code. A
+    /// builder that throws leaves no scene loaded and the exception goes to the caller.
     void loadScene(const std::string& name);
     /// Asks for a reload of the active scene by its name at the end of this frame.
     void requestReload() { reloadRequested_ = true; }
@@ -89,6 +89,7 @@ class World {
     /// <what>" and the rest of `op` is skipped.
     template <class F>
     void guarded(const Component* who, const char* moment, F&& op) {
+        DepthScope inside(momentDepth_);
         try {
             op();
         } catch (const std::exception& e) {
@@ -104,6 +105,13 @@ class World {
 
   private:
     struct Scheduler;
+    struct DepthScope {
+        int& depth;
+        explicit DepthScope(int& d) : depth(d) { ++depth; }
+        ~DepthScope() { --depth; }
+        DepthScope(const DepthScope&) = delete;
+        DepthScope& operator=(const DepthScope&) = delete;
+    };
     void runPhysicsTicks();
     void runPointer();
     void runFirstFrames();
@@ -130,6 +138,7 @@ class World {
     bool reloadRequested_ = false;
     std::string pendingScene_;  // loadScene() called during a frame: loaded at its end
     bool inFrame_ = false;
+    int momentDepth_ = 0;  // guarded() calls under way
     Vec2 screen_{1080, 1920};
     ObjectRef pointerTarget_;  // the object the pointer press went to
     ObjectRef pressedButton_;  // the button the pointer press went to

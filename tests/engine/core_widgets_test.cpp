@@ -48,6 +48,21 @@ TEST_F(WidgetTest, AClickRunsTheListenersInOrderAndAFailureStopsOnlyItsOwn) {
     EXPECT_EQ(order.size(), 3u);
 }
 
+TEST_F(WidgetTest, AListenerThatReloadsTheSceneLetsTheClickFinishFirst) {
+    auto& button = scene().require("Canvas/Play").require<engine::Button>();
+    engine::ObjectRef play = button.object().ref();
+    int after = 0;
+    button.addListener([this] { world->requestReload(); });
+    button.addListener([this] { world->loadScene("test"); });
+    button.addListener([&] { ++after; });
+    button.click();
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(play.valid()) << "the reload waits for the end of the next frame";
+    step(1);
+    EXPECT_FALSE(play.valid());
+    EXPECT_NE(scene().find("Canvas/Play"), nullptr);
+}
+
 TEST_F(WidgetTest, SliderKeepsItsValueInsideTheRange) {
     auto& slider = scene().require("Canvas/Bar").require<engine::Slider>();
     slider.setMaxValue(100);
