@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Reflect.h"
+#include "engine/Tween.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -45,6 +46,28 @@ class DestroyWatcher : public engine::Component {
     void onDestroy() override {
         journal->push_back(std::string("destroy, found: ") +
                            (scene().find(object().name()) ? "yes" : "no"));
+    }
+};
+
+/// Does the things a death handler does: leaves an effect behind, asks for more destruction,
+/// starts a tween and a routine on itself.
+class DeathWork : public engine::Component {
+    ENGINE_COMPONENT(DeathWork)
+  public:
+    engine::ObjectRef effect;
+    void onDestroy() override {
+        scene().clone(effect.get(), object().position(), engine::Quat::identity());
+        scene().destroy(object());
+        scene().destroy(*object().child("Bar"));
+        scene().tweens().moveTo(object(), {5, 5, 0}, 1, engine::Ease::Linear);
+        startRoutine(Linger());
+        object().setActive(true);
+    }
+
+  private:
+    engine::Routine Linger() {
+        for (;;)
+            co_await engine::nextFrame();
     }
 };
 
@@ -213,6 +236,24 @@ TEST_F(SceneTest, DestructionTakesEffectAfterTheStepAndEmptiesEveryHandle) {
     for (auto* c : scene().behaviours())
         EXPECT_NE(c, nullptr) << "the list is compacted";
     DestroyWatcher::journal = nullptr;
+}
+
+TEST_F(SceneTest, WorkDoneInsideOnDestroyNeverOutlivesTheObject) {
+    buildScene([](engine::Scene& s) {
+        auto& fx = s.createTemplate("Explosion");
+        auto& enemy = s.create("Enemy");
+        enemy.localPosition = {2, 3, 0};
+        s.create("Bar", &enemy);
+        enemy.add<DeathWork>().effect = fx.ref();
+    });
+    scene().destroy(scene().require("Enemy"));
+    step(3);
+    EXPECT_EQ(scene().find("Enemy"), nullptr);
+    ASSERT_NE(scene().find("Explosion(Clone)"), nullptr);
+    EXPECT_EQ(scene().find("Explosion(Clone)")->position(), (engine::Vec3{2, 3, 0}));
+    EXPECT_EQ(scene().tweens().count(), 0u);
+    EXPECT_EQ(world->routineCount(), 0u);
+    EXPECT_EQ(scene().roots().size(), 1u);
 }
 
 TEST_F(SceneTest, DelayedDestructionCountsGameTimeAndStandsStillAtTimeScaleZero) {
