@@ -11,6 +11,7 @@ constexpr long long kEvictFontsAfter = 1800;
 constexpr int kMinPixels = 4;
 constexpr int kMaxPixels = 512;
 constexpr float kOverhang = 1.15f;
+constexpr std::size_t kMaxTexts = 512;
 
 }  // namespace
 
@@ -90,6 +91,9 @@ void TextCache::endFrame() {
     ++frame_;
     std::erase_if(texts_,
                   [&](const auto& kv) { return frame_ - kv.second.lastUsed > kEvictTextsAfter; });
+    // A label that changes every frame (a running timer) must not pile up textures meanwhile.
+    if (texts_.size() > kMaxTexts)
+        std::erase_if(texts_, [&](const auto& kv) { return kv.second.lastUsed < frame_ - 1; });
     std::erase_if(fonts_,
                   [&](const auto& kv) { return frame_ - kv.second.lastUsed > kEvictFontsAfter; });
 }
