@@ -27,32 +27,46 @@ std::uint64_t freshSeed() {
 
 Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web)
     : options_(options), assets_(findAssetsFolder()), registry_(makeGameRegistry()) {
+    loader_ = std::make_unique<engine::SceneLoader>(registry_, assets_);
+    const std::string path = scenePath();
+    if (options_.scenePath.empty() && !fs::exists(path))
+        throw StartupError(2, path + ": the game's own scene is missing (give --scene PATH)");
+
     auto log = options_.logPath.empty() ? std::make_unique<engine::Log>()
                                         : std::make_unique<engine::Log>(options_.logPath);
-    engine::Config config;
-    const std::string settingsPath = assets_ + "/settings.json";
-    if (!readSettingsFile(settingsPath, config))
-        log->warn("no settings file at " + settingsPath + ": services run with empty settings");
+    engine::Config config = readConfig(*log);
+    world_ = std::make_unique<engine::World>(makePlatform(std::move(log), config, std::move(web)));
+    world_->config() = std::move(config);
+    loadScene(path);
+}
 
+engine::Config Game::readConfig(engine::Log& log) const {
+    engine::Config config;
+    const std::string path = assets_ + "/settings.json";
+    if (!readSettingsFile(path, config))
+        log.warn("no settings file at " + path + ": services run with empty settings");
+    return config;
+}
+
+engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engine::Config& config,
+                                    std::unique_ptr<engine::WebOpener> web) {
+    engine::Platform platform;
     engine::OpenedStore opened = engine::openProgressStore(options_.savePath, *log);
     storeNotice_ = opened.notice;
     if (!storeNotice_.empty()) log->warn(storeNotice_);
-
-    engine::Platform platform;
     platform.settings = std::move(opened.store);
     platform.analytics = std::make_unique<engine::LocalAnalytics>(options_.analyticsPath,
                                                                   config.get("analyticsKey"));
     platform.web = std::move(web);
     platform.seed = options_.seed ? *options_.seed : freshSeed();
-    log->info("seed " + std::to_string(platform.seed));
+    if (!options_.seed)
+        log->info("seed " + std::to_string(platform.seed) + " (--seed repeats this run)");
     platform.log = std::move(log);
-    world_ = std::make_unique<engine::World>(std::move(platform));
-    world_->config() = config;
+    return platform;
+}
 
-    loader_ = std::make_unique<engine::SceneLoader>(registry_, assets_);
-    const std::string path = scenePath();
-    if (options_.scenePath.empty() && !fs::exists(path))
-        throw StartupError(2, path + ": the game's own scene is missing (give --scene PATH)");
+void Game::loadScene(const std::string& path) {
+    // Every reload reads the file again, as the first load did.
     world_->setSceneBuilder([this, path](engine::Scene& scene) { loader_->loadFile(scene, path); });
     try {
         world_->loadScene(fs::path(path).stem().string());

@@ -35,6 +35,11 @@ class Game {
 
   private:
     std::string scenePath() const;
+    engine::Config readConfig(engine::Log& log) const;
+    /// The store, analytics and seed on `log`; the store's notice is kept for the player.
+    engine::Platform makePlatform(std::unique_ptr<engine::Log> log, const engine::Config& config,
+                                  std::unique_ptr<engine::WebOpener> web);
+    void loadScene(const std::string& path);
 
     Options options_;
     std::string assets_;
