@@ -16,7 +16,8 @@ namespace app {
 
 namespace {
 
-constexpr engine::Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
+constexpr engine::Color kPressedTint{0.85f, 0.85f, 0.85f, 1};
+constexpr float kPressedDrop = 0.05f;  // of the button's height
 constexpr engine::Color kDisabledTint{0.6f, 0.6f, 0.62f, 0.85f};
 
 // World y points up and SDL's down: angles turn the other way round on screen.
@@ -117,33 +118,36 @@ void UiDrawer::drawScreenCanvases(const engine::World& world, const Viewport& vi
 void UiDrawer::drawCanvas(const engine::Canvas& canvas, const Space& space) {
     sliderFills_.clear();
     collectSliderFills(canvas.object(), sliderFills_);
-    drawObject(canvas.object(), space, engine::Color::white());
+    drawObject(canvas.object(), space, Look{});
 }
 
-void UiDrawer::drawObject(const engine::GameObject& object, const Space& space,
-                          engine::Color tint) {
+void UiDrawer::drawObject(const engine::GameObject& object, const Space& space, Look look) {
     if (!object.activeInScene()) return;
+    const auto* rect = object.get<engine::UiRect>();
     if (auto* button = object.get<engine::Button>()) {
-        if (!button->interactable)
-            tint = multiply(tint, kDisabledTint);
-        else if (button->pressed)
-            tint = multiply(tint, kPressedTint);
+        if (!button->interactable) {
+            look.tint = multiply(look.tint, kDisabledTint);
+        } else if (button->pressed) {
+            look.tint = multiply(look.tint, kPressedTint);
+            if (rect) look.drop += std::abs(space.boxOf(object, *rect).size.y) * kPressedDrop;
+        }
     }
-    if (auto* rect = object.get<engine::UiRect>()) {
+    if (rect) {
         Box box = space.boxOf(object, *rect);
+        box.centre.y += look.drop;
         for (const auto& c : object.components()) {
             if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {
                 if (image->enabled() && !sliderFills_.count(image))
-                    drawImage(*image, box, space, tint);
+                    drawImage(*image, box, space, look.tint);
             } else if (auto* slider = dynamic_cast<const engine::Slider*>(c.get())) {
-                drawSlider(*slider, box, space, tint);
+                drawSlider(*slider, box, space, look.tint);
             }
         }
         if (auto* text = object.get<engine::Text>(); text && text->enabled())
-            drawText(*text, box, space, tint);
+            drawText(*text, box, space, look.tint);
     }
     for (const auto& child : object.children())
-        drawObject(*child, space, tint);
+        drawObject(*child, space, look);
 }
 
 void UiDrawer::drawImage(const engine::Image& image, const Box& box, const Space& space,

@@ -2,7 +2,8 @@
 // Draws widget trees: world canvases (health bars, in world units through the camera), then
 // screen canvases (1080 x 1920 reference pixels scaled to the viewport). Within a canvas the
 // hierarchy order holds: an object's Image, then its Slider, then its Text, then its children.
-// A Button tints its own subtree: darker while pressed, dimmed while not interactable.
+// A Button changes the look of its own subtree: a little darker and lower while pressed,
+// dimmed while not interactable.
 #include <SDL.h>
 
 #include <set>
@@ -44,7 +45,12 @@ class UiDrawer {
   private:
     std::vector<const engine::Canvas*> canvases(const engine::Scene& scene, bool worldSpace) const;
     void drawCanvas(const engine::Canvas& canvas, const Space& space);
-    void drawObject(const engine::GameObject& object, const Space& space, engine::Color tint);
+    /// What the buttons above a widget do to it.
+    struct Look {
+        engine::Color tint = engine::Color::white();
+        float drop = 0;  ///< pixels down
+    };
+    void drawObject(const engine::GameObject& object, const Space& space, Look look);
     void drawImage(const engine::Image& image, const Box& box, const Space& space,
                    engine::Color tint);
     void drawSlider(const engine::Slider& slider, const Box& box, const Space& space,
