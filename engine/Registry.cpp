@@ -1,6 +1,7 @@
 #include "engine/Registry.h"
 
 #include "engine/Camera.h"
+#include "engine/Errors.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/LineRenderer.h"
@@ -32,7 +33,9 @@ Registry::Registry() {
 }
 
 void Registry::add(const std::string& typeName, Factory factory) {
-    factories_[typeName] = std::move(factory);
+    // Two behaviours under one name would make scene files mean whichever came last.
+    if (!factories_.emplace(typeName, std::move(factory)).second)
+        throw EngineError("Registry: the type name " + typeName + " is registered twice");
 }
 
 std::unique_ptr<Component> Registry::create(const std::string& typeName) const {

@@ -210,7 +210,9 @@ SourcePos JsonDocument::positionAt(std::size_t offset) const {
     const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
     const std::size_t lineStart = *(after - 1);
     int column = 1;
-    for (std::size_t i = lineStart; i < offset; ++i)
+    // A byte-order mark is no character an editor shows.
+    const std::size_t from = lineStart == 0 && text_.starts_with("\xEF\xBB\xBF") ? 3 : lineStart;
+    for (std::size_t i = std::min(from, offset); i < offset; ++i)
         if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++column;
     return {static_cast<int>(after - lineStarts_.begin()), column};
 }

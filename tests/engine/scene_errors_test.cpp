@@ -210,6 +210,10 @@ TEST_F(SceneFileTest, LinesAndColumnsCountCharactersAfterComments) {
     EXPECT_EQ(errorOf(text), "t.json:3:40: Щит: tag: expected a text");
 }
 
+TEST_F(SceneFileTest, AByteOrderMarkIsNoColumn) {
+    EXPECT_EQ(errorOf("\xEF\xBB\xBF{ \"objects\": 5 }"), "t.json:1:14: objects: expected a list");
+}
+
 TEST_F(SceneFileTest, TooManyLayersAreRefusedAtTheFirstOneTooMany) {
     std::string layers;
     for (int i = 1; i <= 16; ++i)
