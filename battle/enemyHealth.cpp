@@ -116,6 +116,9 @@ void enemyHealth::stopAndShoot() {
 }
 
 void enemyHealth::die() {
+    // Two hits in one physics step both reach an enemy whose removal is still pending; it
+    // dies once and pays once.
+    if (object().destroyRequested()) return;
     // The punch and the flash end here, so ResetColor is not called.
     scene().tweens().stopAll(object());
     progression::ExperienceManager::instance->GainExperience(experienceValue);

@@ -132,6 +132,18 @@ TEST_F(EnemyTest, DeathWithoutCoinTemplatePaysNoCoins) {
     EXPECT_EQ(liveRoots(scene(), "Enemy").size(), 0u);
 }
 
+TEST_F(EnemyTest, TwoKillingHitsBeforeRemovalPayOnce) {
+    build("Enemy", 1);
+    step();
+    const int coinsBefore = coins();
+    enemy().TakeDamage(1);
+    enemy().TakeDamage(1);  // a second projectile in the same physics step
+    EXPECT_EQ(experience(), 1);
+    EXPECT_EQ(coins(), coinsBefore + enemy().coinsDropped);
+    EXPECT_EQ(liveRoots(scene(), "Boom(Clone)").size(), 1u);
+    EXPECT_EQ(liveRoots(scene(), "Coin(Clone)").size(), 1u);
+}
+
 TEST_F(EnemyTest, HitPunchesAndFlashesYellowThenTurnsWhite) {
     build("Enemy", 5);
     step();
