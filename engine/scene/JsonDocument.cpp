@@ -70,6 +70,9 @@ namespace {
 
 class SpotBuilder final : public nlohmann::json_sax<Json> {
   public:
+    /// Far beyond any scene, and shallow enough for the recursive walks over the tree.
+    static constexpr std::size_t kMaxDepth = 200;
+
     SpotBuilder(Json& root, std::vector<std::size_t> tokens)
         : root_(root), tokens_(std::move(tokens)) {}
 
@@ -109,6 +112,9 @@ class SpotBuilder final : public nlohmann::json_sax<Json> {
         std::size_t offset = 0;
     };
     Outcome outcome() const {
+        if (tooDeep_)
+            return {"lists and objects nest more than " + std::to_string(kMaxDepth) + " deep",
+                    errorOffset_};
         if (!duplicateKey_.empty())
             return {"the key \"" + duplicateKey_ + "\" appears twice in this object", errorOffset_};
         return {syntaxError_, errorOffset_};
@@ -146,6 +152,11 @@ class SpotBuilder final : public nlohmann::json_sax<Json> {
         return true;
     }
     bool open(Json container) {
+        if (containers_.size() == kMaxDepth) {
+            tooDeep_ = true;
+            errorOffset_ = next_ < tokens_.size() ? tokens_[next_] : 0;
+            return false;
+        }
         auto [slot, index] = place(std::move(container));
         containers_.push_back(slot);
         nodeStack_.push_back(index);
@@ -167,6 +178,7 @@ class SpotBuilder final : public nlohmann::json_sax<Json> {
     std::string key_;
     std::size_t keyOffset_ = 0;
     std::string duplicateKey_;
+    bool tooDeep_ = false;
     std::string syntaxError_;
     std::size_t errorOffset_ = 0;
 };

@@ -214,6 +214,13 @@ TEST_F(SceneFileTest, AByteOrderMarkIsNoColumn) {
     EXPECT_EQ(errorOf("\xEF\xBB\xBF{ \"objects\": 5 }"), "t.json:1:14: objects: expected a list");
 }
 
+TEST_F(SceneFileTest, NestingBeyondAnySceneIsRefusedBeforeItCanExhaustTheStack) {
+    const std::string text =
+        "{ \"objects\": " + std::string(300, '[') + std::string(300, ']') + " }";
+    EXPECT_EQ(errorOf(text), "t.json:1:" + std::to_string(14 + 199) +
+                                 ": lists and objects nest more than 200 deep");
+}
+
 TEST_F(SceneFileTest, TooManyLayersAreRefusedAtTheFirstOneTooMany) {
     std::string layers;
     for (int i = 1; i <= 16; ++i)
