@@ -1,5 +1,6 @@
 #include "meta/Register.h"
 
+#include "meta/ClickSwitch.h"
 #include "meta/Coin.h"
 #include "meta/CoinFortune.h"
 #include "meta/CoinMaster.h"
@@ -7,6 +8,7 @@
 #include "meta/LevelsManager.h"
 #include "meta/PauseControl.h"
 #include "meta/PauseMenu.h"
+#include "meta/RowLayout.h"
 #include "meta/SocialInit.h"
 #include "meta/SpinButton.h"
 #include "meta/WheelOfFortune.h"
@@ -24,6 +26,9 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<DefeatScreen>();
     registry.add<PauseControl>();
     registry.add<SocialInit>();
+    // Scene plumbing: screen switches and the card row.
+    registry.add<ClickSwitch>();
+    registry.add<RowLayout>();
 }
 
 }  // namespace meta

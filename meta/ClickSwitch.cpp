@@ -1,0 +1,25 @@
+#include "meta/ClickSwitch.h"
+
+#include "engine/GameObject.h"
+#include "meta/Bind.h"
+
+namespace meta {
+
+void ClickSwitch::reflect(engine::FieldVisitor& f) {
+    f.field("button", button);
+    f.field("hide", hide);
+    f.field("show", show);
+}
+
+void ClickSwitch::onFirstFrame() {
+    button->addListener(bindMethod(*this, &ClickSwitch::Switch));
+}
+
+void ClickSwitch::Switch() {
+    for (const engine::ObjectRef& target : hide)
+        target->setActive(false);
+    for (const engine::ObjectRef& target : show)
+        target->setActive(true);
+}
+
+}  // namespace meta
