@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "engine/Errors.h"
 
@@ -11,6 +12,16 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kNoticeFresh =
+    "Your saved progress could not be read. It was kept aside and a new game started.";
+constexpr const char* kNoticeInMemory =
+    "Progress cannot be saved on this device; this run is kept in memory.";
+constexpr const char* kNoticeLostInMemory =
+    "Your saved progress could not be read, and progress cannot be saved on this device; this "
+    "run is kept in memory.";
+
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 std::string timestamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -21,51 +32,115 @@ std::string timestamp() {
     return buf;
 }
 
-/// Moves the database and its companion files together; a -wal or -journal file is never
-/// separated from its database, and nothing is deleted.
-std::string moveAside(const std::string& path) {
-    const std::string suffix = ".corrupt-" + timestamp();
-    for (const char* extra : {"", "-wal", "-shm", "-journal"}) {
-        const fs::path from = path + extra;
-        std::error_code ec;
-        if (fs::exists(from, ec)) fs::rename(from, path + suffix + extra, ec);
+bool anyExists(const std::string& base) {
+    std::error_code ec;
+    if (fs::exists(base, ec)) return true;
+    for (const char* extra : kCompanions)
+        if (fs::exists(base + extra, ec)) return true;
+    return false;
+}
+
+/// Moves the database and its companion files together under a name no earlier move took; a
+/// -wal or -journal file is never separated from its database, and nothing is deleted.
+/// nullopt when the database itself cannot be moved (a folder that cannot be written).
+std::optional<std::string> moveAside(const std::string& path) {
+    const std::string stamped = path + ".corrupt-" + timestamp();
+    std::string aside = stamped;
+    for (int n = 2; anyExists(aside); ++n)
+        aside = stamped + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) return std::nullopt;
+    for (const char* extra : kCompanions)
+        if (fs::exists(path + extra, ec)) fs::rename(path + extra, aside + extra, ec);
+    return aside;
+}
+
+struct Opening {
+    std::unique_ptr<SqliteStore> store;
+    std::string problem;
+    bool broken = false;
+};
+
+Opening tryOpen(const std::string& path, SqliteStore::Access access) {
+    Opening o;
+    try {
+        o.store = std::make_unique<SqliteStore>(path, access);
+    } catch (const BrokenStoreFile& e) {
+        o.problem = e.what();
+        o.broken = true;
+    } catch (const std::exception& e) {
+        o.problem = e.what();
     }
-    return path + suffix;
+    return o;
+}
+
+/// `notice` null: all went well. Otherwise the one warning line is written, and writes stay
+/// in memory.
+OpenedStore finish(std::unique_ptr<SettingsStore> store, Log& log, const std::string& warning,
+                   const char* notice) {
+    OpenedStore opened;
+    auto forgiving = std::make_unique<ForgivingStore>(std::move(store), log);
+    if (notice) {
+        log.warn(warning);
+        opened.notice = notice;
+        forgiving->keepInMemory();
+    }
+    opened.store = std::move(forgiving);
+    return opened;
+}
+
+OpenedStore readingOnly(std::unique_ptr<SqliteStore> store, const std::string& problem, Log& log) {
+    return finish(std::move(store), log,
+                  problem + "; its progress is read, and this run's is kept in memory",
+                  kNoticeInMemory);
+}
+
+OpenedStore inMemory(const std::string& problem, const char* notice, Log& log) {
+    return finish(std::make_unique<MemoryStore>(), log,
+                  problem + "; progress is kept in memory for this run", notice);
 }
 
 }  // namespace
 
-OpenedStore openProgressStore(const std::string& path, Log& log) {
-    OpenedStore opened;
-    try {
-        opened.store = std::make_unique<SqliteStore>(path);
-    } catch (const EngineError& first) {
-        log.warn(std::string(first.what()));
-        std::error_code ec;
-        if (fs::exists(path, ec)) {
-            const std::string aside = moveAside(path);
-            log.warn("the unreadable progress file was moved to " + aside);
-            opened.notice = "Your saved progress could not be read. It was kept aside and a new game started.";
-        }
-        try {
-            opened.store = std::make_unique<SqliteStore>(path);
-        } catch (const EngineError& second) {
-            log.warn(std::string(second.what()));
-            opened.notice = "Progress cannot be saved on this device; this run is kept in memory.";
-            opened.store = std::make_unique<MemoryStore>();
-        }
+OpenedStore openProgressStore(const std::string& path, Log& log, SqliteStore::Access access) {
+    Opening first = tryOpen(path, access);
+    if (first.store && !first.store->readOnly())
+        return finish(std::move(first.store), log, {}, nullptr);
+    if (first.store)
+        return readingOnly(std::move(first.store),
+                           "progress store " + path + ": the file cannot be written", log);
+    if (!first.broken) {
+        // Not the file's fault (a read-only folder, a folder that cannot be made): keep what
+        // it holds, if it can be read at all.
+        Opening reading = tryOpen(path, SqliteStore::Access::ReadOnly);
+        if (reading.store) return readingOnly(std::move(reading.store), first.problem, log);
+        return inMemory(first.problem, reading.broken ? kNoticeLostInMemory : kNoticeInMemory, log);
     }
-    auto forgiving = std::make_unique<ForgivingStore>(std::move(opened.store), log);
-    opened.store = std::move(forgiving);
+    const auto aside = moveAside(path);
+    if (!aside)
+        return inMemory(first.problem + "; the file cannot be moved aside", kNoticeLostInMemory,
+                        log);
+    const std::string moved = first.problem + "; the file was moved to " + *aside;
+    Opening fresh = tryOpen(path, SqliteStore::Access::ReadWrite);
+    if (!fresh.store || fresh.store->readOnly())
+        return inMemory(moved + ", and no fresh store can be made (" +
+                            (fresh.store ? "read-only" : fresh.problem) + ")",
+                        kNoticeLostInMemory, log);
+    OpenedStore opened = finish(std::move(fresh.store), log, {}, nullptr);
+    log.warn(moved + " and a fresh store started");
+    opened.notice = kNoticeFresh;
     return opened;
 }
 
 template <class F>
 void ForgivingStore::attempt(F&& op) {
+    if (memoryOnly_) return;
     try {
         op();
     } catch (const EngineError& e) {
-        if (!failed_) log_.warn(std::string(e.what()) + " (progress is kept in memory for this run)");
+        if (!failed_)
+            log_.warn(std::string(e.what()) + " (progress is kept in memory for this run)");
         failed_ = true;
         if (notice_ && notice_->empty())
             *notice_ = "Progress cannot be saved on this device; this run is kept in memory.";

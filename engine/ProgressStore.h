@@ -16,12 +16,22 @@ struct OpenedStore {
     std::string notice;
 };
 
-OpenedStore openProgressStore(const std::string& path, Log& log);
+/// Opens the save at `path`; never throws. Whatever went wrong is one warning line in `log`
+/// and one notice for the player:
+/// - a broken file (BrokenStoreFile) is moved aside with its -wal/-shm/-journal files as
+///   `<path>.corrupt-<UTC time>` and a fresh store is made in its place;
+/// - a file that reads but cannot be written (a read-only file or folder) keeps its progress
+///   for reading, and this run's writes stay in memory;
+/// - when neither works (a broken file that cannot be moved, a folder that cannot be made),
+///   the run plays on a store in memory.
+/// `access` is for tests: ReadOnly opens the file as a read-only file would open.
+OpenedStore openProgressStore(const std::string& path, Log& log,
+                              SqliteStore::Access access = SqliteStore::Access::ReadWrite);
 
 /// Forwards to another store; a failing write or flush becomes one warning line (the value is
 /// still read back for the rest of the run).
 class ForgivingStore final : public SettingsStore {
-public:
+  public:
     ForgivingStore(std::unique_ptr<SettingsStore> inner, Log& log, std::string* notice = nullptr)
         : inner_(std::move(inner)), log_(log), notice_(notice) {}
     bool hasKey(const std::string& key) const override;
@@ -31,8 +41,11 @@ public:
     void setFloat(const std::string& key, float value) override;
     void flush() override;
     bool failed() const { return failed_; }
+    /// From now on writes and flushes stay in memory without reaching the inner store or the
+    /// log (for a store known to be read-only, already reported by the caller).
+    void keepInMemory() { memoryOnly_ = failed_ = true; }
 
-private:
+  private:
     template <class F>
     void attempt(F&& op);
     std::unique_ptr<SettingsStore> inner_;
@@ -40,6 +53,7 @@ private:
     Log& log_;
     std::string* notice_;
     bool failed_ = false;
+    bool memoryOnly_ = false;
 };
 
 }  // namespace engine

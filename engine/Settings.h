@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/Errors.h"
+
 namespace engine {
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     virtual bool hasKey(const std::string& key) const = 0;
     virtual int getInt(const std::string& key, int fallback) const = 0;
@@ -21,7 +23,7 @@ public:
 
 /// For tests: nothing reaches a disk; flush() only counts.
 class MemoryStore final : public SettingsStore {
-public:
+  public:
     bool hasKey(const std::string& key) const override;
     int getInt(const std::string& key, int fallback) const override;
     float getFloat(const std::string& key, float fallback) const override;
@@ -32,7 +34,7 @@ public:
     /// Removes a key (tests only; the game never deletes).
     void erase(const std::string& key);
 
-private:
+  private:
     struct Value {
         bool isFloat;
         int i;
@@ -42,14 +44,31 @@ private:
     int flushes_ = 0;
 };
 
+/// Thrown by SqliteStore when the file is damaged or is not a progress database (empty, not
+/// SQLite, failing its integrity check, another shape). A file that cannot be reached or
+/// written throws a plain EngineError instead: it is not broken and must not be moved aside.
+class BrokenStoreFile : public EngineError {
+  public:
+    using EngineError::EngineError;
+};
+
 /// The game's store: one SQLite file in WAL mode; every write is one transaction with a
 /// prepared, parameterised statement; flush() checkpoints so everything is on disk.
 class SqliteStore final : public SettingsStore {
-public:
-    /// Opens (creating when absent) the database at `path`, its folder included.
-    /// Throws EngineError when it cannot be opened or fails its integrity check.
-    explicit SqliteStore(const std::string& path);
+  public:
+    enum class Access {
+        ReadWrite,
+        /// Reads the file and refuses every write; also how tests stand for a read-only file.
+        ReadOnly,
+    };
+    /// Opens the database at `path`; ReadWrite creates it (its folder included) when absent,
+    /// built aside and renamed into place so that a crash never leaves a half-made save.
+    /// Throws BrokenStoreFile or EngineError (see above).
+    explicit SqliteStore(const std::string& path, Access access = Access::ReadWrite);
     ~SqliteStore() override;
+    /// True when writes cannot reach the file: opened ReadOnly, or the file is not writable
+    /// for this process. Every write and flush then throws EngineError.
+    bool readOnly() const;
     bool hasKey(const std::string& key) const override;
     int getInt(const std::string& key, int fallback) const override;
     float getFloat(const std::string& key, float fallback) const override;
@@ -57,7 +76,7 @@ public:
     void setFloat(const std::string& key, float value) override;
     void flush() override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,13 +1,9 @@
-// The progress stores: what the game relies on across restarts and bad files.
+// The SQLite store: what the game relies on across restarts (bad files: store_files_test.cpp).
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include "engine/ProgressStore.h"
 #include "engine/Settings.h"
 
 namespace fs = std::filesystem;
@@ -15,7 +11,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class StoreFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("shipguard-store-" + std::to_string(::getpid()) + "-" +
@@ -23,22 +19,10 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "progress.db").string();
-        log.setQuiet(true);
-        log.setCapture(true);
     }
-    void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
-    int filesNamed(const std::string& part) const {
-        int n = 0;
-        for (auto& e : fs::directory_iterator(dir))
-            if (e.path().filename().string().find(part) != std::string::npos) ++n;
-        return n;
-    }
+    void TearDown() override { fs::remove_all(dir); }
     fs::path dir;
     std::string path;
-    engine::Log log;
 };
 
 TEST_F(StoreFolder, ValuesSurviveReopenWithTheirTypes) {
@@ -70,73 +54,17 @@ TEST_F(StoreFolder, KeysAreDataNeverSql) {
     EXPECT_EQ(reopened.getInt("Coins", 0), 5);
 }
 
-TEST_F(StoreFolder, MissingFolderIsCreated) {
-    const std::string nested = (dir / "a" / "b" / "progress.db").string();
-    auto opened = engine::openProgressStore(nested, log);
-    opened.store->setInt("Coins", 1);
-    EXPECT_TRUE(opened.notice.empty());
-    EXPECT_TRUE(fs::exists(nested));
-}
-
-struct BadFile {
-    const char* name;
-    std::string bytes;
-};
-
-class BrokenStoreFile : public StoreFolder, public ::testing::WithParamInterface<BadFile> {};
-
-TEST_P(BrokenStoreFile, IsMovedAsideAndAFreshStoreStarts) {
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << GetParam().bytes;
-    }
-    auto opened = engine::openProgressStore(path, log);
-    EXPECT_FALSE(opened.notice.empty());
-    EXPECT_EQ(filesNamed(".corrupt-"), 1) << "the broken file is kept, never deleted";
-    EXPECT_FALSE(opened.store->hasKey("Coins"));
-    opened.store->setInt("Coins", 9);
-    opened.store->flush();
-    engine::SqliteStore fresh(path);
-    EXPECT_EQ(fresh.getInt("Coins", 0), 9);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, BrokenStoreFile,
-    ::testing::Values(BadFile{"random", std::string(4096, '\x5a')},
-                      BadFile{"header_then_junk", std::string("SQLite format 3\0", 16) +
-                                                      std::string(1000, '\x01')}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(StoreFolder, ZeroByteFileIsAnEmptyStore) {
-    std::ofstream(path).close();
-    auto opened = engine::openProgressStore(path, log);
-    EXPECT_TRUE(opened.notice.empty());
-    EXPECT_EQ(opened.store->getInt("Coins", 0), 0);
-}
-
-TEST_F(StoreFolder, DatabaseOfAnotherShapeIsMovedAside) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE progress(a, b); INSERT INTO progress VALUES(1, 2);", nullptr,
-                 nullptr, nullptr);
-    sqlite3_close(db);
-    auto opened = engine::openProgressStore(path, log);
-    EXPECT_FALSE(opened.notice.empty());
-    EXPECT_EQ(filesNamed(".corrupt-"), 1);
-}
-
-TEST_F(StoreFolder, ReadOnlyStoreKeepsProgressInMemory) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes through read-only permissions";
-    {
-        engine::SqliteStore store(path);
-        store.setInt("Coins", 40);
-        store.flush();
-    }
-    fs::permissions(path, fs::perms::owner_read);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    auto opened = engine::openProgressStore(path, log);
-    opened.store->setInt("Coins", 41);
-    EXPECT_EQ(opened.store->getInt("Coins", 0), 41);
+TEST_F(StoreFolder, AReadOnlyStoreReadsEverythingAndRefusesWrites) {
+    engine::SqliteStore writer(path);
+    writer.setInt("Coins", 40);
+    writer.setFloat("gun_firerate", 1.5f);  // not flushed: still in the -wal file
+    engine::SqliteStore reading(path, engine::SqliteStore::Access::ReadOnly);
+    EXPECT_TRUE(reading.readOnly());
+    EXPECT_EQ(reading.getInt("Coins", 0), 40);
+    EXPECT_FLOAT_EQ(reading.getFloat("gun_firerate", 0), 1.5f);
+    EXPECT_THROW(reading.setInt("Coins", 41), engine::EngineError);
+    EXPECT_THROW(reading.flush(), engine::EngineError);
+    EXPECT_FALSE(engine::SqliteStore(path).readOnly());
 }
 
 }  // namespace
