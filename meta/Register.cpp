@@ -8,6 +8,7 @@
 #include "meta/LevelsManager.h"
 #include "meta/PauseControl.h"
 #include "meta/PauseMenu.h"
+#include "meta/PlayerNotice.h"
 #include "meta/RowLayout.h"
 #include "meta/SocialInit.h"
 #include "meta/SpinButton.h"
@@ -26,6 +27,7 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<DefeatScreen>();
     registry.add<PauseControl>();
     registry.add<SocialInit>();
+    registry.add<PlayerNotice>();
     // Scene plumbing: screen switches and the card row.
     registry.add<ClickSwitch>();
     registry.add<RowLayout>();

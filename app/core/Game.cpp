@@ -11,6 +11,7 @@
 #include "engine/ProgressStore.h"
 #include "engine/Scene.h"
 #include "engine/scene/Dump.h"
+#include "meta/PlayerNotice.h"
 
 namespace app {
 
@@ -37,6 +38,8 @@ Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web)
     engine::Config config = readConfig(*log);
     world_ = std::make_unique<engine::World>(makePlatform(std::move(log), config, std::move(web)));
     world_->config() = std::move(config);
+    // The menu's PlayerNotice shows it to the player.
+    if (!storeNotice_.empty()) world_->config().set(meta::kStoreNoticeKey, storeNotice_);
     loadScene(path);
 }
 
@@ -52,8 +55,8 @@ engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engi
                                     std::unique_ptr<engine::WebOpener> web) {
     engine::Platform platform;
     engine::OpenedStore opened = engine::openProgressStore(options_.savePath, *log);
+    // openProgressStore has written its one warning line already.
     storeNotice_ = opened.notice;
-    if (!storeNotice_.empty()) log->warn(storeNotice_);
     platform.settings = std::move(opened.store);
     platform.analytics = std::make_unique<engine::LocalAnalytics>(options_.analyticsPath,
                                                                   config.get("analyticsKey"));
