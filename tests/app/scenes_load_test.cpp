@@ -1,0 +1,396 @@
+// The game's own scenes (assets/scenes): every scene file loads through the real loader and
+// registry, the default scene idles in the menu without a warning, every battle can be opened
+// and played from the menu, a new player wins battle 1, and the data keeps the promises the
+// behaviours rely on (card lists, prize lists, the wheel's segments, the tanks' reach).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/Registration.h"
+#include "app/core/SettingsFile.h"
+#include "battle/EnemySpawner.h"
+#include "battle/TurretFireCycle.h"
+#include "engine/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "meta/CoinFortune.h"
+#include "meta/CoinMaster.h"
+#include "meta/WheelOfFortune.h"
+#include "progression/CardUI.h"
+#include "progression/CardsUpgrades.h"
+#include "progression/GameSettings.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = fs::path(SHIPGUARD_SOURCE_DIR) / "assets";
+
+/// The scene files proper; the included-only files live in the subfolders.
+std::vector<fs::path> sceneFiles() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(kAssets / "scenes"))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+/// The end of the waves is how the spawner stops (a read past its per-wave lists ends the
+/// routine with one warning line); any other warning is a fault of the scene.
+bool expectedEndOfWaves(const std::string& line) {
+    return line.starts_with("EnemySpawner on ") &&
+           (line.find(": spawnIntervals: index ") != std::string::npos ||
+            line.find(": waveDurations: index ") != std::string::npos);
+}
+
+class GameScene : public testing_support::WorldFixture {
+  protected:
+    GameScene() : registry_(app::makeGameRegistry()), loader_(registry_, kAssets.string()) {
+        app::readSettingsFile((kAssets / "settings.json").string(), world->config());
+    }
+
+    void loadFile(const fs::path& path) {
+        world->setSceneBuilder([this, path](engine::Scene& s) { loader_.loadFile(s, path); });
+        world->loadScene(path.stem().string());
+    }
+    void loadMain() { loadFile(kAssets / "scenes" / "main.json"); }
+
+    /// The object at a path from a root, active or not (a template when it starts with '@').
+    engine::GameObject& at(const std::string& path) {
+        if (path.starts_with('@')) {
+            engine::GameObject* t = scene().findTemplate(path.substr(1));
+            if (!t) throw std::runtime_error("no template " + path);
+            return *t;
+        }
+        const auto slash = path.find('/');
+        const std::string head = path.substr(0, slash);
+        for (const auto& root : scene().roots()) {
+            if (root->name() != head) continue;
+            if (slash == std::string::npos) return *root;
+            if (engine::GameObject* found = root->child(path.substr(slash + 1))) return *found;
+        }
+        throw std::runtime_error("no object " + path);
+    }
+    std::string label(const std::string& path) { return at(path).require<engine::Text>().text; }
+    bool shown(const std::string& path) { return at(path).activeInScene(); }
+
+    std::vector<std::string> warnings() const {
+        std::vector<std::string> lines;
+        for (const auto& line : world->log().captured())
+            if (line.level == engine::LogLevel::Warning) lines.push_back(line.text);
+        return lines;
+    }
+    std::vector<std::string> unexpectedWarnings() const {
+        std::vector<std::string> lines = warnings();
+        std::erase_if(lines, expectedEndOfWaves);
+        return lines;
+    }
+
+    /// Presses Play in the menu (after the menu's first frame has connected it).
+    void pressPlay() {
+        step();
+        at("Canvas/Menu/Play").require<engine::Button>().click();
+    }
+    /// The cards of the pick on show, in hierarchy order.
+    std::vector<engine::GameObject*> shownCards() {
+        std::vector<engine::GameObject*> cards;
+        for (const char* container : {"Cards1", "Cards2", "Cards3"})
+            for (const auto& card : at(std::string("Canvas/StartPick/") + container).children())
+                if (card->activeInScene()) cards.push_back(card.get());
+        return cards;
+    }
+    /// Clicks a card on show as a plain player would: the first new tank offered, else the
+    /// first card.
+    void pickCard() {
+        std::vector<engine::GameObject*> cards = shownCards();
+        ASSERT_FALSE(cards.empty());
+        auto newTank = std::find_if(cards.begin(), cards.end(), [](engine::GameObject* card) {
+            return card->child("Description")->require<engine::Text>().text == "new tower";
+        });
+        (newTank != cards.end() ? *newTank : cards.front())->require<engine::Button>().click();
+    }
+    /// Plays for `seconds` of frame time, picking a card whenever the pick is open.
+    void playFor(float seconds) {
+        const double end = world->time().unscaledTime() + seconds;
+        while (world->time().unscaledTime() < end && !shown("Canvas/Victory") &&
+               !shown("Canvas/Defeat")) {
+            if (shown("Canvas/StartPick") && !shownCards().empty()) pickCard();
+            step();
+        }
+    }
+    int deployedTanks() {
+        int count = 0;
+        for (const auto& root : scene().roots())
+            if (root->name().starts_with("Tank") && root->name().ends_with("(Clone)")) ++count;
+        return count;
+    }
+
+  private:
+    engine::Registry registry_;
+    engine::SceneLoader loader_;
+};
+
+// --- loading and the menu -------------------------------------------------------------------
+
+TEST_F(GameScene, EverySceneFileLoadsThroughTheGamesLoader) {
+    const std::vector<fs::path> files = sceneFiles();
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        try {
+            loadFile(file);
+        } catch (const engine::SceneError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST_F(GameScene, TheMenuIdlesWithoutAWarningAndShowsBattleOneTheWheelAndTheWallet) {
+    loadMain();
+    runFor(4);
+    EXPECT_EQ(warnings(), std::vector<std::string>{});
+    EXPECT_EQ(label("Canvas/Menu/LevelText"), "Battle 1");
+    EXPECT_EQ(label("Canvas/TopBar/Coins"), "0");
+    EXPECT_EQ(label("Canvas/Menu/Spin/Price"), "150");
+    for (int k = 0; k < 8; ++k) {
+        const std::string segment = "Canvas/Menu/Wheel/Disc/Segment" + std::to_string(k);
+        EXPECT_NE(label(segment + "/Title"), "?") << segment;
+        EXPECT_FALSE(label(segment + "/Desc").empty()) << segment;
+    }
+    EXPECT_FALSE(shown("Arena"));
+    EXPECT_FALSE(shown("Canvas/Hud"));
+    EXPECT_FLOAT_EQ(world->time().timeScale(), 1);
+}
+
+TEST_F(GameScene, TheProgramRunsTheGameHeadlessAndItsDumpShowsTheMenu) {
+    const fs::path binary = SHIPGUARD_BINARY;
+    ASSERT_TRUE(fs::exists(binary)) << "build the shipguard target first: " << binary;
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("game_scene_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string command = "'" + binary.string() + "' --headless --seed 3 --run-for 5" +
+                                " --save '" + (dir / "progress.db").string() + "'" +
+                                " --analytics '" + (dir / "analytics.jsonl").string() + "'" +
+                                " --log '" + (dir / "debug.log").string() + "'" + " --dump '" +
+                                (dir / "dump.json").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+
+    std::ifstream dumpFile(dir / "dump.json");
+    const nlohmann::json dump = nlohmann::json::parse(dumpFile);
+    std::map<std::string, std::string> labels;
+    for (const auto& object : dump.at("objects"))
+        for (const auto& component : object.at("components"))
+            if (component.at("type") == "Text")
+                labels[object.at("path").get<std::string>()] =
+                    component.at("fields").at("text").get<std::string>();
+    EXPECT_EQ(labels["Canvas/Menu/LevelText"], "Battle 1");
+    EXPECT_EQ(labels["Canvas/TopBar/Coins"], "0");
+    for (int k = 0; k < 8; ++k)
+        EXPECT_NE(labels["Canvas/Menu/Wheel/Disc/Segment" + std::to_string(k) + "/Title"], "?");
+
+    std::ifstream logFile(dir / "debug.log");
+    const std::string log{std::istreambuf_iterator<char>(logFile), {}};
+    EXPECT_EQ(log.find("warning"), std::string::npos) << log;
+    fs::remove_all(dir);
+}
+
+// --- every battle from the menu -------------------------------------------------------------
+
+class EveryBattle : public GameScene, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryBattle, PlayOpensItsSetUpWithTheOpeningPickAndItPlaysWithoutAWarning) {
+    const int battle = GetParam();
+    store().setInt("CurrentLevel", battle);
+    loadMain();
+    pressPlay();
+
+    EXPECT_FALSE(shown("Canvas/Menu"));
+    EXPECT_TRUE(shown("Canvas/Hud"));
+    EXPECT_TRUE(shown("Arena"));
+    const std::string own = "Battles/Battle" + std::to_string(std::min(battle, 10));
+    EXPECT_TRUE(shown(own));
+    if (battle >= 9) EXPECT_TRUE(shown("Battles/Battle8"));
+    // The battle opens frozen on the pick: three cards, each offering a new tank.
+    EXPECT_FLOAT_EQ(world->time().timeScale(), 0);
+    ASSERT_EQ(shownCards().size(), 3u);
+    for (engine::GameObject* card : shownCards())
+        EXPECT_EQ(card->child("Description")->require<engine::Text>().text, "new tower");
+
+    pickCard();
+    EXPECT_EQ(deployedTanks(), 1);
+    EXPECT_FALSE(shown("Canvas/StartPick"));
+    EXPECT_FLOAT_EQ(world->time().timeScale(), 1);
+
+    playFor(40);
+    EXPECT_GE(deployedTanks(), 2) << "a level-up should have brought a second tank";
+    EXPECT_EQ(label("Canvas/Hud/BattleLabel"), "Battle " + std::to_string(battle));
+    EXPECT_TRUE(label("Canvas/Hud/Info/WaveNumber").starts_with("Wave "))
+        << label("Canvas/Hud/Info/WaveNumber");
+    EXPECT_GT(meta::CoinMaster::instance->coinCount, 0);
+    EXPECT_EQ(unexpectedWarnings(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Battles, EveryBattle, ::testing::Range(1, 12));
+
+TEST_F(GameScene, ANewPlayerWinsBattleOneAndGoesOnToBattleTwo) {
+    loadMain();
+    pressPlay();
+    playFor(240);
+    ASSERT_TRUE(shown("Canvas/Victory"))
+        << "hull " << label("Canvas/Hud/Hull/Value") << ", " << label("Canvas/Hud/Info/WaveNumber");
+    EXPECT_FALSE(shown("Canvas/Defeat"));
+    EXPECT_EQ(deployedTanks(), 4);
+    EXPECT_EQ(unexpectedWarnings(), std::vector<std::string>{});
+    const int earned = meta::CoinMaster::instance->coinCountLv;
+    EXPECT_EQ(label("Canvas/Victory/Panel/Earned"), std::to_string(earned));
+
+    at("Canvas/Victory/Panel/Next").require<engine::Button>().click();
+    step(2);  // the reload, then the new scene's first frames
+    EXPECT_EQ(store().getInt("CurrentLevel", 0), 2);
+    EXPECT_EQ(label("Canvas/Menu/LevelText"), "Battle 2");
+    EXPECT_EQ(label("Canvas/TopBar/Coins"), std::to_string(earned));
+}
+
+TEST_F(GameScene, ThePauseButtonAndEscapeOpenThePauseScreenWhichLeadsBackToTheMenu) {
+    loadMain();
+    pressPlay();
+    pickCard();
+    step();
+    at("Canvas/Hud/PauseButton").require<engine::Button>().click();
+    EXPECT_TRUE(shown("Canvas/Pause"));
+    EXPECT_FLOAT_EQ(world->time().timeScale(), 0);
+    step();
+    at("Canvas/Pause/Panel/Resume").require<engine::Button>().click();
+    EXPECT_FALSE(shown("Canvas/Pause"));
+    EXPECT_FLOAT_EQ(world->time().timeScale(), 1);
+
+    world->input().pressKey(engine::Key::Escape);
+    step();
+    EXPECT_TRUE(shown("Canvas/Pause"));
+    at("Canvas/Pause/Panel/Menu").require<engine::Button>().click();
+    step();
+    EXPECT_TRUE(shown("Canvas/Menu"));
+    EXPECT_FALSE(shown("Canvas/Hud"));
+    EXPECT_FLOAT_EQ(world->time().timeScale(), 1);
+    EXPECT_EQ(warnings(), std::vector<std::string>{});
+}
+
+// --- what the behaviours need of the data ---------------------------------------------------
+
+TEST_F(GameScene, EachKindHasTheUpgradeCardsItsOfferDrawsFromEachNamedAndDescribed) {
+    loadMain();
+    auto& roster = at("PickManager").require<progression::GameSettings>();
+    const std::pair<const char*, const std::vector<engine::ObjectRef>*> lists[] = {
+        {"Shooter", &roster.cardsShooterUpgrades},
+        {"Laser", &roster.cardsLazerUpgrades},
+        {"Gun", &roster.cardsGunUpgrades},
+        {"Splinter", &roster.cardsSplinterUpgrades}};
+    const std::map<std::string, std::size_t> bound{
+        {"Shooter", 17}, {"Laser", 15}, {"Gun", 17}, {"Splinter", 17}};
+    for (const auto& [kind, list] : lists) {
+        SCOPED_TRACE(kind);
+        ASSERT_GE(list->size(), bound.at(kind));
+        std::set<std::string> names;
+        for (const engine::ObjectRef& entry : *list) {
+            const auto& card = entry->require<progression::CardUI>();
+            EXPECT_FALSE(card.cardName.empty());
+            EXPECT_FALSE(card.cardDescription.empty());
+            names.insert(card.cardName);
+        }
+        EXPECT_EQ(names.size(), list->size()) << "every card of a kind is a card of its own";
+    }
+}
+
+TEST_F(GameScene, EveryPrizeListHoldsEightOrMoreAndMixesCoinsWithUpgradesOfEveryKindAndStatistic) {
+    loadMain();
+    auto& wheel = at("Canvas/Menu/Wheel").require<meta::WheelOfFortune>();
+    for (const auto* list :
+         {&wheel.masterObjectList, &wheel.masterObjectList2, &wheel.masterObjectList3}) {
+        ASSERT_GE(list->size(), 8u);
+        int coins = 0;
+        std::set<std::string> kinds, statistics;
+        for (const engine::ObjectRef& prize : *list) {
+            if (prize->get<meta::CoinFortune>()) ++coins;
+            if (const auto* card = prize->get<progression::CardsUpgrades>()) {
+                if (card->Shooter) kinds.insert("Shooter");
+                if (card->Laser) kinds.insert("Laser");
+                if (card->Gun) kinds.insert("Gun");
+                if (card->Splinter) kinds.insert("Splinter");
+                if (card->damage) statistics.insert("damage");
+                if (card->firerate) statistics.insert("firerate");
+                if (card->cooldown) statistics.insert("cooldown");
+                if (card->magazine) statistics.insert("magazine");
+            }
+        }
+        EXPECT_GT(coins, 0);
+        EXPECT_EQ(kinds.size(), 4u);
+        EXPECT_EQ(statistics.size(), 4u);
+    }
+}
+
+TEST_F(GameScene, SegmentKComesUnderTheMarkerWhenTheDiscHasTurnedToMinusKTimes45) {
+    loadMain();
+    step();
+    engine::GameObject& wheel = at("Canvas/Menu/Wheel");
+    engine::GameObject& disc = at("Canvas/Menu/Wheel/Disc");
+    const engine::Vec3 centre = wheel.position();
+    const engine::Vec3 marker = at("Canvas/Menu/Wheel/Marker").position();
+    ASSERT_GT(marker.y, centre.y);
+    for (int k = 0; k < 8; ++k) {
+        disc.setRotation(engine::Quat::aroundZ(-45.0f * k));
+        const engine::Vec3 title =
+            at("Canvas/Menu/Wheel/Disc/Segment" + std::to_string(k) + "/Title").position();
+        EXPECT_NEAR(title.x, marker.x, 0.5f) << "segment " << k;
+        EXPECT_GT(title.y, centre.y) << "segment " << k;
+    }
+}
+
+TEST_F(GameScene, ATankOnAnyPadReachesEveryShootingEnemyHaltedAtTheStopLine) {
+    loadMain();
+    const engine::Aabb stop = at("Arena/Stop").require<engine::BoxCollider>().bounds();
+    float reach = 1e9f;
+    for (const char* tank : {"@TankShooter", "@TankLaser", "@TankGun", "@TankSplinter"})
+        for (const auto& c : at(tank).components())
+            if (auto* turret = dynamic_cast<battle::TurretFireCycle*>(c.get()))
+                reach = std::min(reach, turret->targetingRange);
+    for (int n = 1; n <= 10; ++n) {
+        auto& spawner =
+            at("Battles/Battle" + std::to_string(n) + "/Spawner").require<battle::EnemySpawner>();
+        const engine::Aabb area = spawner.spawnArea->bounds();
+        for (const engine::ObjectRef& prefab : spawner.enemyPrefabs) {
+            if (prefab->tag != "Enemy") continue;
+            // Turned by 90 degrees when spawned: the box's x size is its height on the field.
+            const float halfHeight =
+                0.5f * prefab->require<engine::BoxCollider>().size.x * prefab->localScale.x;
+            const float haltY = stop.max.y + halfHeight;
+            for (int p = 1; p <= 4; ++p) {
+                const engine::Vec3 pad = at("Arena/Pads/Pad" + std::to_string(p)).position();
+                for (float x : {area.min.x, area.max.x}) {
+                    const float d = std::hypot(x - pad.x, haltY - pad.y);
+                    EXPECT_LE(d, reach) << prefab->name() << " at x " << x << " from pad " << p;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
