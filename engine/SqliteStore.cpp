@@ -119,18 +119,25 @@ struct SqliteStore::Impl {
         sqlite3_busy_timeout(db, 2000);
     }
 
-    /// A garbage file opens fine; the first statement is where it shows.
+    /// A garbage file opens fine; the first statement is where it shows. A damaged file is
+    /// refused with the first problems found, on one line.
     void quickCheck() {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check(3)", -1, &stmt, nullptr) != SQLITE_OK)
             fail("integrity check");
-        const int rc = sqlite3_step(stmt);
         std::string result;
-        if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0))
-            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto* row = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            result += (result.empty() ? "" : "; ") + std::string(row ? row : "");
+        }
         sqlite3_finalize(stmt);
-        if (rc != SQLITE_ROW) fail("integrity check");
-        if (result != "ok") refuse("integrity check: " + result);
+        if (rc != SQLITE_DONE) fail("integrity check");
+        if (result != "ok") {
+            for (char& c : result)
+                if (c == '\n' || c == '\r') c = ' ';
+            refuse("integrity check: " + result);
+        }
     }
 
     /// Builds a new, empty save beside the final name and renames it into place: killed at

@@ -147,6 +147,7 @@ TEST_P(BrokenSaveTest, IsKeptAsideWithOneWarningAndAFreshStorePlaysOn) {
     EXPECT_EQ(warnings(), 1) << allLines();
     EXPECT_NE(allLines().find(" was moved to " + path + ".corrupt-"), std::string::npos)
         << allLines();
+    EXPECT_EQ(allLines().find('\n'), allLines().size() - 1) << "one line: " << allLines();
     const auto aside = asideFiles();
     ASSERT_EQ(aside.size(), 1u) << "the broken file is kept, never deleted";
     EXPECT_TRUE(readBytes(aside[0]) == original) << "and kept as it was";
