@@ -294,6 +294,29 @@ TEST_F(GameScene, ThePauseButtonAndEscapeOpenThePauseScreenWhichLeadsBackToTheMe
     EXPECT_EQ(warnings(), std::vector<std::string>{});
 }
 
+TEST_F(GameScene, ASpinPaysThePriceAndTheWonPrizeComesUpOverTheMenuAndClosesWithOk) {
+    store().setInt("Coins", 1000);
+    loadMain();
+    step();
+    at("Canvas/Menu/Spin").require<engine::Button>().click();
+    EXPECT_EQ(meta::CoinMaster::instance->coinCount, 850);
+    runFor(5);
+    engine::GameObject* prize = nullptr;
+    for (const auto& child : at("Canvas").children())
+        if (child->name().ends_with("(Clone)")) prize = child.get();
+    ASSERT_NE(prize, nullptr) << "no prize under the canvas";
+    EXPECT_TRUE(prize->activeInScene());
+    const bool coins = prize->get<meta::CoinFortune>() != nullptr;
+    const int before = meta::CoinMaster::instance->coinCount;
+    prize->child("Card/Ok")->require<engine::Button>().click();
+    step(2);
+    if (coins)
+        EXPECT_GT(meta::CoinMaster::instance->coinCount, before);
+    else
+        EXPECT_TRUE(shown("Canvas/Menu")) << "an upgrade's OK reloads the scene";
+    EXPECT_EQ(warnings(), std::vector<std::string>{});
+}
+
 // --- what the behaviours need of the data ---------------------------------------------------
 
 TEST_F(GameScene, EachKindHasTheUpgradeCardsItsOfferDrawsFromEachNamedAndDescribed) {
