@@ -228,7 +228,9 @@ TEST_P(EveryBattle, PlayOpensItsSetUpWithTheOpeningPickAndItPlaysWithoutAWarning
     EXPECT_TRUE(shown("Arena"));
     const std::string own = "Battles/Battle" + std::to_string(std::min(battle, 10));
     EXPECT_TRUE(shown(own));
-    if (battle >= 9) EXPECT_TRUE(shown("Battles/Battle8"));
+    if (battle >= 9) {
+        EXPECT_TRUE(shown("Battles/Battle8"));
+    }
     // The battle opens frozen on the pick: three cards, each offering a new tank.
     EXPECT_FLOAT_EQ(world->time().timeScale(), 0);
     ASSERT_EQ(shownCards().size(), 3u);
