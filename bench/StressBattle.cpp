@@ -1,0 +1,102 @@
+#include "bench/StressBattle.h"
+
+#include "app/core/Registration.h"
+#include "battle/enemyHealth.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace bench {
+
+namespace {
+
+constexpr int kWalkerEvery = 4;  // one enemy in four stops and shoots
+
+engine::Platform quietPlatform(std::uint64_t seed) {
+    engine::Platform platform;
+    auto log = std::make_unique<engine::Log>();
+    log->setQuiet(true);  // the splinter shell logs every shot; the figure is not the terminal's
+    platform.log = std::move(log);
+    platform.settings = std::make_unique<engine::MemoryStore>();
+    platform.seed = seed;
+    return platform;
+}
+
+}  // namespace
+
+StressBattle::StressBattle(int enemies, std::uint64_t seed)
+    : target_(enemies),
+      random_(static_cast<std::mt19937::result_type>(seed)),
+      registry_(app::makeGameRegistry()) {
+    loader_ = std::make_unique<engine::SceneLoader>(registry_, SHIPGUARD_SOURCE_DIR "/bench");
+    world_ = std::make_unique<engine::World>(quietPlatform(seed));
+    world_->setSceneBuilder([this](engine::Scene& scene) {
+        loader_->loadFile(scene, SHIPGUARD_SOURCE_DIR "/bench/scenes/stress.json");
+    });
+    world_->loadScene("stress");
+    rocket_ = world_->scene().findTemplate("Rocket");
+    walker_ = world_->scene().findTemplate("Walker");
+    if (!rocket_ || !walker_) throw engine::EngineError("stress.json lacks Rocket or Walker");
+
+    enemies_.reserve(static_cast<std::size_t>(target_));
+    std::uniform_real_distribution<float> height(kColumnBottom, columnTop());
+    for (int i = 0; i < target_; ++i)
+        spawn(height(random_));
+}
+
+StressBattle::~StressBattle() = default;
+
+float StressBattle::columnTop() const {
+    return kColumnBottom + static_cast<float>(target_) / (kDensity * 2 * kColumnHalfWidth);
+}
+
+void StressBattle::spawn(float y) {
+    std::uniform_real_distribution<float> across(-kColumnHalfWidth, kColumnHalfWidth);
+    const engine::GameObject& kind = (spawned_++ % kWalkerEvery == 0) ? *walker_ : *rocket_;
+    // Turned by 90 degrees about z, as the game's spawner turns its clones.
+    engine::GameObject& enemy =
+        world_->scene().clone(kind, {across(random_), y, 0}, engine::Quat::aroundZ(90));
+    enemies_.push_back(enemy.ref());
+}
+
+void StressBattle::refill() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < enemies_.size(); ++i)
+        if (enemies_[i]) enemies_[kept++] = std::move(enemies_[i]);
+    const auto missing = enemies_.size() - kept;
+    enemies_.resize(kept);
+    for (std::size_t i = 0; i < missing; ++i)
+        spawn(columnTop());
+}
+
+void StressBattle::frame() {
+    world_->frame(kFrame);
+    refill();
+}
+
+void StressBattle::run(int frames) {
+    for (int i = 0; i < frames; ++i)
+        frame();
+}
+
+StressCensus StressBattle::census() const {
+    const engine::Scene& scene = world_->scene();
+    const int projectileLayer = scene.physics().layerIndex("Projectile");
+    StressCensus c;
+    for (const auto& root : scene.roots()) {
+        ++c.objects;
+        if (root->tag == "Enemy" || root->tag == "EnemyRocket") {
+            ++c.enemies;
+            if (auto* health = root->get<battle::enemyHealth>(); health && health->isStopped)
+                ++c.stopped;
+        } else if (root->layer == projectileLayer && root->get<engine::Collider>()) {
+            ++c.projectiles;
+        }
+    }
+    c.bodies = scene.physics().bodyCount();
+    c.behaviours = scene.behaviours().size();
+    return c;
+}
+
+}  // namespace bench

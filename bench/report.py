@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""Writes docs/benchmarks.md from the results scripts/bench gathered in one folder.
+
+    report.py RESULTS_DIR OUTPUT.md
+
+RESULTS_DIR holds frames.json and draw.json (Google Benchmark's JSON), the bench_process lines
+startup_headless.json, startup_window.json, battle_<n>.json with the program's output in
+battle_<n>.out, and machine.json. A missing file leaves its section saying why.
+"""
+import json
+import re
+import sys
+from pathlib import Path
+
+FRAME_BUDGET_MS = 1000.0 / 60
+
+
+def load(path):
+    try:
+        return json.loads(path.read_text())
+    except (OSError, ValueError):
+        return None
+
+
+def medians(bench_json):
+    """{(kind, arg): median aggregate} from a Google Benchmark run with repetitions, or from
+    single runs when there were none."""
+    found = {}
+    if not bench_json:
+        return found
+    for b in bench_json.get("benchmarks", []):
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        # "Frame/1000/iterations:600/repeats:5", "Draw/1080x1920/100/manual_time"
+        parts = [p for p in b["run_name"].split("/") if ":" not in p and p != "manual_time"]
+        found[(parts[0], "/".join(parts[1:]))] = b
+    return found
+
+
+def ms(value):
+    if value is None:
+        return "–"
+    if value >= 100:
+        return f"{value:.0f}"
+    if value >= 10:
+        return f"{value:.1f}"
+    if value >= 1:
+        return f"{value:.2f}"
+    return f"{value:.3f}"
+
+
+def ratio(a, b):
+    return f"{a / b:.1f}x" if a and b else "–"
+
+
+def frames_section(frames, process):
+    runs = medians(frames)
+    ns = sorted({int(arg) for kind, arg in runs if kind == "Frame"})
+    if not ns:
+        return ["The frame benchmark did not run (see scripts/bench's output)."]
+    lines = [
+        "| enemies | our frame, mean | p50 | p95 | of a 60 Hz frame | physics floor | "
+        "floor, enemies moved by place | ours / floor | bodies (ours / floor) | projectiles | "
+        "behaviours |",
+        "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+    ]
+    for n in ns:
+        frame = runs.get(("Frame", str(n)), {})
+        floor = runs.get(("Floor", str(n)), {})
+        teleport = runs.get(("FloorTeleport", str(n)), {})
+        ours = frame.get("real_time")
+        bare = floor.get("real_time")
+        lines.append(
+            f"| {n:,} | {ms(ours)} ms | {ms(frame.get('p50_ms'))} ms | "
+            f"{ms(frame.get('p95_ms'))} ms | "
+            f"{ours / FRAME_BUDGET_MS * 100:.0f}% | {ms(bare)} ms | "
+            f"{ms(teleport.get('real_time'))} ms | {ratio(ours, bare)} | "
+            f"{frame.get('bodies', 0):,.0f} / {floor.get('bodies', 0):,.0f} | "
+            f"{frame.get('projectiles', 0):.0f} | {frame.get('behaviours', 0):,.0f} |"
+        )
+    lines.append("")
+    big, small = ("Frame", "10000"), ("Frame", "1000")
+    if big in runs and small in runs:
+        ours = runs[big]["real_time"] / runs[small]["real_time"]
+        line = f"Scaling from 1,000 to 10,000 enemies (10x the work): our frame costs **{ours:.1f}x**"
+        fb, fs = runs.get(("Floor", "10000")), runs.get(("Floor", "1000"))
+        if fb and fs:
+            line += f", the physics floor {fb['real_time'] / fs['real_time']:.1f}x"
+        lines.append(line + " (10x would be linear).")
+    if process:
+        lines += ["", f"Peak resident memory of the whole benchmark process (its largest battle, "
+                      f"{max(ns):,} enemies): {process['max_rss_kib'] / 1024:.0f} MiB."]
+    return lines
+
+
+def draw_section(draw):
+    runs = medians(draw)
+    if not runs:
+        return ["The draw benchmark did not run (it needs xvfb-run; see scripts/bench's output)."]
+    lines = [
+        "| window | enemies | drawn frame p50 | p95 | of a 60 Hz frame | draw (rasterise) p50 "
+        "| present p50 | first frame (sprites rasterised) | renderer |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---|",
+    ]
+    for (kind, arg), b in sorted(runs.items(), key=lambda kv: (kv[0][1].split("/")[1] == "0",
+                                                                 -int(kv[0][1].split("x")[0]))):
+        if kind != "Draw":
+            continue
+        size, enemies = arg.split("/")
+        p50 = b.get("p50_ms")
+        lines.append(
+            f"| {size} | {enemies} | {ms(p50)} ms | {ms(b.get('p95_ms'))} ms | "
+            f"{p50 / FRAME_BUDGET_MS * 100:.0f}% | {ms(b.get('draw_p50_ms'))} ms | "
+            f"{ms(b.get('present_p50_ms'))} ms | {ms(b.get('first_frame_ms'))} ms | "
+            f"{b.get('label', '')} |"
+        )
+    return lines
+
+
+def battle_line(out_path):
+    """The built-in player's JSON line for the battle, or None."""
+    try:
+        text = out_path.read_text()
+    except OSError:
+        return None
+    for raw in text.splitlines():
+        raw = raw.strip()
+        if raw.startswith("{"):
+            try:
+                return json.loads(raw)
+            except ValueError:
+                continue
+    return None
+
+
+def game_seconds(line):
+    for key, value in line.items():
+        if re.search("second", key, re.IGNORECASE) and isinstance(value, (int, float)):
+            return float(value)
+    return None
+
+
+def headless_section(results, machine):
+    lines = []
+    real = machine.get("real_scene")
+    rows = []
+    for level in (1, 10):
+        probe = load(results / f"battle_{level}.json")
+        line = battle_line(results / f"battle_{level}.out")
+        if not probe or not line:
+            continue
+        seconds = game_seconds(line)
+        wall = probe["median_ms"] / 1000
+        speed = f"{seconds / wall:,.0f}x" if seconds and wall else "–"
+        rows.append(f"| {level} | {seconds if seconds is not None else '–'} | {ms(probe['median_ms'])} ms "
+                    f"| {speed} | {probe['max_rss_kib'] / 1024:.1f} MiB | `{json.dumps(line)}` |")
+    if rows:
+        lines += [
+            "Battles of the real scene (assets/scenes/main.json) played by the built-in player, "
+            "`shipguard --headless --autoplay --battles 1 --seed 1` with a save whose "
+            "\"CurrentLevel\" is the battle's number; the wall time is the whole process "
+            "(start-up and menu included).",
+            "",
+            "| battle | game seconds | wall time | game seconds per wall second | peak resident "
+            "memory | the player's line |",
+            "|---:|---:|---:|---:|---:|---|",
+        ] + rows
+    else:
+        why = machine.get("autoplay_pending", "the real scene or the built-in player is missing")
+        lines.append(f"**Pending**: {why}.")
+    standin = load(results / "battle_standin.json")
+    if standin:
+        seconds = machine.get("standin_seconds", 0)
+        wall = standin["median_ms"] / 1000
+        lines += [
+            "",
+            f"Stand-in until then: the four-tank test battle (tests/scenes/tanks_all.json, two "
+            f"waves and the victory check), `--headless --run-for {seconds:g}`: "
+            f"{ms(standin['median_ms'])} ms of wall time for {seconds:g} game seconds, "
+            f"**{seconds / wall:,.0f}x** real time; peak resident memory "
+            f"{standin['max_rss_kib'] / 1024:.1f} MiB.",
+        ]
+    if real:
+        lines.append("")
+    return lines
+
+
+def startup_section(results, machine):
+    scene = machine.get("menu_scene", "?")
+    lines = [
+        f"From process start to its exit after the first frame of the menu "
+        f"(`--run-for 0.0166`, one 1/60 s frame), scene `{scene}`"
+        + (" (a stand-in: the game's own scene is not there yet)" if machine.get("menu_standin") else "")
+        + ". Median of the runs.",
+        "",
+        "| mode | median | fastest | runs | peak resident memory |",
+        "|---|---:|---:|---:|---:|",
+    ]
+    for mode, name in (("headless", "startup_headless.json"),
+                       ("window (Xvfb, software renderer, sprites rasterised)", "startup_window.json")):
+        probe = load(results / name)
+        if probe and probe.get("status") == 0:
+            lines.append(f"| {mode} | {ms(probe['median_ms'])} ms | {ms(probe['min_ms'])} ms | "
+                         f"{probe['runs']} | {probe['max_rss_kib'] / 1024:.1f} MiB |")
+        else:
+            lines.append(f"| {mode} | did not run | | | |")
+    return lines
+
+
+def main():
+    results, output = Path(sys.argv[1]), Path(sys.argv[2])
+    machine = load(results / "machine.json") or {}
+    frames = load(results / "frames.json")
+    draw = load(results / "draw.json")
+    doc = [
+        "# Benchmarks",
+        "",
+        "Written by `scripts/bench` (do not edit by hand; run it again). "
+        f"Run on {machine.get('date', '?')}, commit `{machine.get('commit', '?')}`, on a machine "
+        f"with **{machine.get('cores', '?')} cores** ({machine.get('cpu', '?')}), load average "
+        f"{machine.get('load', '?')} at the start. Release build (`-O2`, no sanitizers). "
+        "Every figure of a table comes from this one run; times are medians of the repetitions "
+        "(each repetition's figure is its mean frame unless the column says p50/p95, the "
+        "median and 95th percentile of single frames), so ratios compare like with like. The "
+        "machine is shared: compare ratios rather than absolute times across runs.",
+        "",
+        "## Frame cost of the stress battle",
+        "",
+        "The full headless engine frame (`bench/bench_frames`, `Frame/N`): first frames, physics "
+        "ticks (0.02 s each, 5 in 6 frames), contacts, pointer, frame ticks, routines, tweens, "
+        "particles, destruction, with the game's own behaviours in `bench/scenes/stress.json`: "
+        "all four tanks deployed and upgraded (fast fire, magazines of 200, 0.5 s cooldowns), "
+        "their projectiles, hit sparks, muzzle flashes, explosions, flying coins, the experience "
+        "bar, the wallet, the base and the stop line. N enemies (a quarter of them walkers that "
+        "stop and shoot, the rest rockets that crash into the base) fill a column 8 units wide at "
+        "1.25 per square unit above the tanks; each one killed or crashed is replaced at the "
+        "column's top, so N holds and 10x the enemies is 10x the field.",
+        "",
+        "The physics floor (`Floor/N`) is the same bodies (a snapshot of the battle after its "
+        "3 s warm-up: shapes, layer filters, trigger flags) and motions (enemies walking down, "
+        "projectiles at their velocity) in bare Box2D, stepped at the same rate with the same "
+        "iterations. `FloorTeleport/N` moves the enemies by setting their place before each "
+        "tick instead, as the game does (an enemy walks by its position), to show that "
+        "choice's cost inside Box2D.",
+        "",
+    ]
+    doc += frames_section(frames, load(results / "frames_process.json"))
+    doc += ["", "## Headless speed", ""] + headless_section(results, machine)
+    doc += ["", "## Start-up", ""] + startup_section(results, machine)
+    doc += [
+        "",
+        "## Drawing",
+        "",
+        "The front end's cost of one drawn frame (`bench/bench_draw`, through `app::FrameDrawer` "
+        "in a real window) of the stress battle with 100 enemies (about seventy in view with "
+        "their health bars, the four tanks firing, projectiles and effects) under "
+        "`xvfb-run -s \"-screen 0 1080x1920x24\"` with `SDL_RENDER_DRIVER=software`. "
+        "\"Draw\" is the walk of the scene and the rasterising (SDL's queue flushed), "
+        "\"present\" the copy to the window. The 0-enemy row is the same field without enemies "
+        "(background, tanks, labels).",
+        "",
+    ] + draw_section(draw)
+    doc += [
+        "",
+        "## Reproducing and finding where the time goes",
+        "",
+        "`scripts/bench` builds `build/bench` (Release, `SHIPGUARD_BENCH=ON`) and runs all of "
+        "the above; the programs take Google Benchmark's options (`--benchmark_filter=Frame/1000`). "
+        "To see where a frame's time goes: `perf record -e cpu-clock --call-graph dwarf "
+        "build/bench/bench/bench_frames --benchmark_filter=Frame/10000` then "
+        "`perf report --children`, or, where perf has no counters, "
+        "`valgrind --tool=callgrind` on the same command (instruction counts, steady on a busy "
+        "machine).",
+        "",
+    ]
+    output.write_text("\n".join(doc))
+
+
+if __name__ == "__main__":
+    main()
