@@ -34,6 +34,9 @@ const OptionInfo kOptions[] = {
     {"--log", "PATH", "the debug log (default: standard error)"},
     {"--analytics", "PATH", "the analytics event lines (default: analytics.jsonl beside the save)"},
     {"--screenshot", "PATH", "window mode: save a PNG of the window on exit"},
+    {"--capture", "DIR",
+     "window mode with --autoplay: save a PNG in DIR at each moment of the game the built-in "
+     "player meets"},
     {"--help", nullptr, "show this list"},
 };
 
@@ -142,6 +145,7 @@ class Parser {
         if (name == "--dump") return o.dumpPath;
         if (name == "--log") return o.logPath;
         if (name == "--analytics") return o.analyticsPath;
+        if (name == "--capture") return o.captureFolder;
         return o.screenshotPath;
     }
 
@@ -158,6 +162,9 @@ std::string checkCombinations(const Options& o) {
     if (o.battles && !o.autoplay) return "--battles works with --autoplay only";
     if (!o.screenshotPath.empty() && o.headless)
         return "--screenshot needs the window: leave out --headless";
+    if (!o.captureFolder.empty() && !o.autoplay) return "--capture works with --autoplay only";
+    if (!o.captureFolder.empty() && o.headless)
+        return "--capture needs the window: leave out --headless";
     return {};
 }
 

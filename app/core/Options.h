@@ -29,6 +29,10 @@ struct Options {
     std::string analyticsPath;
     /// Window mode: a PNG of the window on exit; empty for none.
     std::string screenshotPath;
+    /// Window mode with --autoplay: the folder where the built-in player has the window save a
+    /// PNG at each of the game's moments (menu, wheel, prize, card pick, battle, pause,
+    /// victory, defeat); empty for none.
+    std::string captureFolder;
     bool help = false;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,11 +103,17 @@ TEST_F(BattleSceneRun, TheRosterLoadsTheSaveAndTheFirstPickWaitsForAClick) {
         << readFile(dir / "debug.log");
 }
 
+/// Whether `damage` is `saved` raised by the scene's "+50% damage" card zero or more times
+/// (each raise rounded down, as the roster applies it).
+bool raisedFromTheSave(int damage, int saved) {
+    for (int d = saved; d <= damage; d += std::max(1, d / 2))
+        if (d == damage) return true;
+    return false;
+}
+
 TEST_F(BattleSceneRun, TheBuiltInPlayersPickDeploysATankWithTheSaveWhoseKillsBringALevelUp) {
     ASSERT_EQ(run("--run-for 40 --autoplay"), 0) << readFile(dir / "debug.log");
     const std::string log = readFile(dir / "debug.log");
-    if (log.find("the built-in player is not available") != std::string::npos)
-        GTEST_SKIP() << "the built-in player is not in this build yet";
     EXPECT_NE(log.find("Уровень повышен! Текущий уровень: 1"), std::string::npos) << log;
 
     const nlohmann::json dump = nlohmann::json::parse(readFile(dir / "dump.json"));
@@ -116,7 +123,9 @@ TEST_F(BattleSceneRun, TheBuiltInPlayersPickDeploysATankWithTheSaveWhoseKillsBri
         for (const char* type : {"Turret", "TurretLaser", "TurretGun", "TurretSplinter"})
             if (const nlohmann::json* turret = fieldsOf(dump, name, type)) {
                 ++tanks;
-                EXPECT_EQ(turret->at("gunDMG"), 4) << name;
+                // Later picks may have taken the damage card for this tank.
+                EXPECT_TRUE(raisedFromTheSave(turret->at("gunDMG").get<int>(), 4))
+                    << name << " " << turret->at("gunDMG");
                 EXPECT_EQ(turret->at("bulletSP"), 5.0) << name;
             }
     EXPECT_GE(tanks, 1);

@@ -1,0 +1,312 @@
+#include "app/core/BuiltInPlayer.h"
+
+#include <algorithm>
+
+#include "app/core/CardJudge.h"
+#include "app/core/SceneLook.h"
+#include "battle/Bullet.h"
+#include "battle/BulletGun.h"
+#include "battle/BulletSmall.h"
+#include "battle/EnemySpawner.h"
+#include "battle/SplinterBullet.h"
+#include "battle/TurretFireCycle.h"
+#include "battle/enemyHealth.h"
+#include "engine/Scene.h"
+#include "meta/ClickSwitch.h"
+#include "meta/CoinFortune.h"
+#include "meta/CoinMaster.h"
+#include "meta/DefeatScreen.h"
+#include "meta/LevelsManager.h"
+#include "meta/PauseMenu.h"
+#include "meta/PlayerNotice.h"
+#include "meta/WheelOfFortune.h"
+#include "progression/CardManager.h"
+#include "progression/CardsUpgrades.h"
+#include "progression/GameSettings.h"
+#include "progression/ProgressKeys.h"
+
+namespace app {
+
+namespace {
+
+using progression::TankKind;
+
+/// The title and description a card shows for a new tank.
+constexpr const char* kNewTankText = "new tower";
+/// The wheel picture is taken a second into the spin, while the disc turns fast.
+constexpr int kWheelPictureFrames = 60;
+
+/// The kind a candidate card shows: the last of its kind flags, as its offer is made last.
+TankKind shownKind(const progression::CardManager& card) {
+    TankKind kind = TankKind::Shooter;
+    const bool flags[] = {card.Shooter, card.Laser, card.Gun, card.Splinter};
+    for (TankKind k : progression::kTankKinds)
+        if (flags[static_cast<int>(k)]) kind = k;
+    return kind;
+}
+
+/// The statistics of the deployed tank of `kind`, as its turret holds them.
+TankStats deployedStats(const engine::Scene& scene, TankKind kind) {
+    TankStats stats;
+    const engine::GameObject* tank = scene.find(progression::GameSettings::cloneName(kind));
+    if (const auto* turret = tank ? tank->get<battle::TurretFireCycle>() : nullptr) {
+        stats.bps = turret->bps;
+        stats.damage = turret->gunDMG;
+        stats.cooldown = turret->cooldownTime;
+        stats.magazine = turret->shotsBeforeCooldown;
+    }
+    return stats;
+}
+
+template <class Prize>
+void topPrizeButton(const engine::Scene& scene, engine::Button*& button) {
+    for (Prize* prize : look::activeBehaviours<Prize>(scene))
+        if (engine::Button* ok = look::pressable(prize->okButton)) button = ok;
+}
+
+int projectiles(const engine::Scene& scene) {
+    return look::countActive<battle::Bullet>(scene) + look::countActive<battle::BulletGun>(scene) +
+           look::countActive<battle::BulletSmall>(scene) +
+           look::countActive<battle::SplinterBullet>(scene);
+}
+
+}  // namespace
+
+BuiltInPlayer::BuiltInPlayer(const Options& options, std::ostream& results)
+    : battleLimit_(options.battles), results_(results), captures_(options.captureFolder) {}
+
+void BuiltInPlayer::afterFrame(engine::World& world) {
+    if (finished_ || !world.hasScene()) return;
+    if (presser_.busy()) {
+        presser_.afterFrame(world);
+        if (presser_.busy()) return;
+        touchDone(world);
+        if (finished_) return;
+    }
+    followScene(world);
+    watchBattle(world);
+    if (!captures_.pending().empty()) return;
+
+    const View view = look(world);
+    if (view.screen != settledOn_) {
+        settledOn_ = view.screen;
+        settledFrames_ = 0;
+        triedCards_.clear();
+    }
+    if (++settledFrames_ < kReactionFrames) return;
+    if (capture(world, view)) return;
+    act(world, view);
+}
+
+void BuiltInPlayer::captureTaken(bool saved) {
+    (void)saved;  // the window has said why in the log; the player goes on either way
+    captures_.done();
+}
+
+// --- reading the screen ----------------------------------------------------------------------
+
+BuiltInPlayer::View BuiltInPlayer::look(engine::World& world) {
+    const engine::Scene& scene = world.scene();
+    for (meta::PlayerNotice* notice : look::activeBehaviours<meta::PlayerNotice>(scene))
+        if (look::shown(notice->panel)) return {Screen::Notice, look::pressable(notice->okButton)};
+    for (meta::DefeatScreen* defeat : look::activeBehaviours<meta::DefeatScreen>(scene))
+        return {Screen::Defeat, look::pressable(defeat->MenuButton)};
+    for (battle::EnemySpawner* spawner : look::activeBehaviours<battle::EnemySpawner>(scene)) {
+        if (!look::shown(spawner->victoryscreen)) continue;
+        const auto* levels = look::firstActive<meta::LevelsManager>(scene);
+        return {Screen::Victory, levels ? look::pressable(levels->nextLevelButton) : nullptr};
+    }
+    if (auto* pause = look::firstActive<meta::PauseMenu>(scene))
+        return {Screen::Pause, look::pressable(pause->ResumeButton)};
+
+    engine::Button* prize = nullptr;
+    topPrizeButton<meta::CoinFortune>(scene, prize);
+    topPrizeButton<progression::CardsUpgrades>(scene, prize);
+    if (prize) return {Screen::Prize, prize};
+
+    if (View cards = lookAtCards(world); cards.screen != Screen::Nothing) return cards;
+    if (BattleWatch::battleShown(scene)) return {Screen::Battle, nullptr};
+    return lookAtMenu(world);
+}
+
+BuiltInPlayer::View BuiltInPlayer::lookAtCards(engine::World& world) {
+    const engine::Scene& scene = world.scene();
+    std::vector<CardOffer> offers;
+    std::vector<engine::Button*> buttons;
+    for (progression::CardManager* card : look::activeBehaviours<progression::CardManager>(scene)) {
+        engine::Button* button = look::pressable(card->button);
+        if (!button) continue;
+        CardOffer offer;
+        offer.kind = shownKind(*card);
+        offer.description = look::text(card->cardDescription);
+        offer.newTank = offer.description == kNewTankText;
+        if (!offer.newTank) offer.stats = deployedStats(scene, offer.kind);
+        offers.push_back(offer);
+        buttons.push_back(button);
+    }
+    if (offers.empty()) return {};
+    const int choice = chooseCard(offers, triedCards_);
+    return {Screen::CardPick, choice < 0 ? nullptr : buttons[static_cast<std::size_t>(choice)]};
+}
+
+BuiltInPlayer::View BuiltInPlayer::lookAtMenu(engine::World& world) {
+    const engine::Scene& scene = world.scene();
+    if (const auto* wheel = look::firstActive<meta::WheelOfFortune>(scene)) {
+        const meta::CoinMaster* wallet = meta::CoinMaster::instance.tryGet();
+        const std::optional<int> coins = wallet ? look::number(wallet->coinText) : std::nullopt;
+        const std::optional<int> price = look::number(wheel->priceText);
+        if (engine::Button* spin = look::pressable(wheel->spinButton);
+            spin && coins && price && *coins >= *price)
+            return {Screen::Menu, spin};
+        const engine::Button* spin = wheel->spinButton.tryGet();
+        const engine::Button* battle = wheel->battleButton.tryGet();
+        if (spin && battle && !spin->interactable && !battle->interactable)
+            return {Screen::WheelTurning, nullptr};
+    }
+    if (const auto* levels = look::firstActive<meta::LevelsManager>(scene))
+        if (engine::Button* play = look::pressable(levels->PlayButton)) return {Screen::Menu, play};
+    return {};
+}
+
+// --- acting ------------------------------------------------------------------------------------
+
+void BuiltInPlayer::act(engine::World& world, const View& view) {
+    if (view.screen == Screen::Battle && captures_.asked("battle") && !pausedOnce_) {
+        pausedOnce_ = true;
+        if (engine::Button* pause = pauseButton(world)) {
+            press(world, *pause, false);
+        } else {
+            world.input().pressKey(engine::Key::Escape);  // the HUD has no pause button
+        }
+        return;
+    }
+    if (!view.button) {
+        if (view.screen == Screen::Victory) {
+            warnOnce(world, "autoplay: the victory screen offers no next battle");
+            if (battleLimit_) finished_ = true;
+        }
+        return;
+    }
+    if (view.screen == Screen::CardPick) {
+        // Remember the card: if the pick stays open, the next look takes another.
+        const auto cards = look::activeBehaviours<progression::CardManager>(world.scene());
+        int index = 0;
+        for (progression::CardManager* card : cards) {
+            if (!look::pressable(card->button)) continue;
+            if (look::pressable(card->button) == view.button) triedCards_.push_back(index);
+            ++index;
+        }
+    }
+    press(world, *view.button, view.screen == Screen::Victory || view.screen == Screen::Defeat);
+}
+
+void BuiltInPlayer::press(engine::World& world, engine::Button& button, bool leavesBattle) {
+    leavingBattle_ = leavesBattle;
+    if (!presser_.press(world, button))
+        warnOnce(world, "autoplay: cannot press " + button.object().path());
+}
+
+void BuiltInPlayer::touchDone(engine::World& world) {
+    if (!presser_.lastPressLanded()) {
+        warnOnce(world, "autoplay: the press on " + presser_.lastTarget() +
+                            " went to something on top of it");
+        return;
+    }
+    if (!leavingBattle_) return;
+    leavingBattle_ = false;
+    ++battlesLeft_;
+    if (battleLimit_ && battlesLeft_ >= *battleLimit_) finished_ = true;
+}
+
+engine::Button* BuiltInPlayer::pauseButton(engine::World& world) const {
+    const engine::Scene& scene = world.scene();
+    for (meta::ClickSwitch* sw : look::activeBehaviours<meta::ClickSwitch>(scene)) {
+        engine::Button* button = look::pressable(sw->button);
+        if (!button) continue;
+        for (const engine::ObjectRef& shows : sw->show)
+            if (const engine::GameObject* o = shows.tryGet(); o && o->get<meta::PauseMenu>())
+                return button;
+    }
+    return nullptr;
+}
+
+// --- pictures ----------------------------------------------------------------------------------
+
+bool BuiltInPlayer::capture(engine::World& world, const View& view) {
+    if (!captures_.enabled()) return false;
+    switch (view.screen) {
+        case Screen::Menu:
+            return captures_.ask("menu");
+        case Screen::WheelTurning:
+            return settledFrames_ >= kWheelPictureFrames && captures_.ask("wheel");
+        case Screen::Prize:
+            return captures_.ask("prize");
+        case Screen::CardPick:
+            return captures_.ask("card_pick");
+        case Screen::Battle:
+            return battleWorthAPicture(world) && captures_.ask("battle");
+        case Screen::Pause:
+            return captures_.ask("pause");
+        case Screen::Victory:
+            return captures_.ask("victory");
+        case Screen::Defeat:
+            return captures_.ask("defeat");
+        default:
+            return false;
+    }
+}
+
+// Two tanks or more, several shots in the air and a few enemies with their health bars.
+bool BuiltInPlayer::battleWorthAPicture(engine::World& world) const {
+    const engine::Scene& scene = world.scene();
+    return world.time().timeScale() > 0 && look::countActive<battle::TurretFireCycle>(scene) >= 2 &&
+           look::countActive<battle::enemyHealth>(scene) >= 3 && projectiles(scene) >= 4;
+}
+
+// --- the battle's notes ------------------------------------------------------------------------
+
+void BuiltInPlayer::followScene(engine::World& world) {
+    if (sceneMark_.valid()) return;
+    if (watch_.watching()) {
+        watch_.abandon();
+        world.log().warn("autoplay: the battle was left without a result");
+    }
+    battleDoneInScene_ = false;
+    settledOn_ = Screen::Nothing;
+    settledFrames_ = 0;
+    const auto& roots = world.scene().roots();
+    if (!roots.empty()) sceneMark_ = roots.front()->ref();
+}
+
+void BuiltInPlayer::watchBattle(engine::World& world) {
+    if (!watch_.watching() && !battleDoneInScene_ && BattleWatch::battleShown(world.scene())) {
+        watch_.begin(world);
+        currentBattle_ = battleNumber(world);
+    }
+    if (!watch_.watching()) return;
+    watch_.observe(world);
+    std::optional<BattleResult> result = watch_.finish(world);
+    if (!result) return;
+    battleDoneInScene_ = true;
+    result->run = ++battlesPlayed_;
+    result->battle = currentBattle_;
+    result->attempt = ++attempts_[currentBattle_];
+    const std::string line = resultLine(*result);
+    results_ << line << '\n' << std::flush;
+    world.log().info("autoplay: " + line);
+}
+
+int BuiltInPlayer::battleNumber(engine::World& world) const {
+    if (const auto* levels = look::firstActive<meta::LevelsManager>(world.scene()))
+        return levels->currentLevel;
+    return world.settings().getInt(progression::kCurrentLevelKey,
+                                   progression::kCurrentLevelDefault);
+}
+
+void BuiltInPlayer::warnOnce(engine::World& world, const std::string& line) {
+    if (std::find(warned_.begin(), warned_.end(), line) != warned_.end()) return;
+    warned_.push_back(line);
+    world.log().warn(line);
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#pragma once
+// What the built-in player may know of the game: read-only looks at the running scene, the
+// way a person reads the screen. Nothing here changes the scene or calls game code.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace app::look {
+
+/// The behaviours of type T (or derived from it) whose objects are active in the scene, in
+/// the scene's order.
+template <class T>
+std::vector<T*> activeBehaviours(const engine::Scene& scene) {
+    std::vector<T*> found;
+    for (engine::Component* c : scene.behaviours())
+        if (auto* t = dynamic_cast<T*>(c); t && t->object().activeInScene()) found.push_back(t);
+    return found;
+}
+
+/// The first of activeBehaviours<T>(), or nullptr.
+template <class T>
+T* firstActive(const engine::Scene& scene) {
+    for (engine::Component* c : scene.behaviours())
+        if (auto* t = dynamic_cast<T*>(c); t && t->object().activeInScene()) return t;
+    return nullptr;
+}
+
+/// How many objects carrying a T are active in the scene.
+template <class T>
+int countActive(const engine::Scene& scene) {
+    return static_cast<int>(activeBehaviours<T>(scene).size());
+}
+
+/// The object is there and shown (active with all its parents).
+bool shown(const engine::ObjectRef& object);
+
+/// A button a person could press now: shown, interactable and with a rectangle on a canvas.
+/// nullptr otherwise.
+engine::Button* pressable(const engine::Ref<engine::Button>& button);
+engine::Button* pressable(engine::Button* button);
+
+/// The centre of the button's rectangle in screen pixels (bottom-left origin), where a finger
+/// would land.
+engine::Vec2 screenPoint(const engine::World& world, const engine::Button& button);
+
+/// The label's text, or "" when the reference is empty.
+std::string text(const engine::Ref<engine::Text>& label);
+/// The whole number a label shows ("150", "-3"), or nothing when it shows none.
+std::optional<int> number(const engine::Ref<engine::Text>& label);
+
+}  // namespace app::look
