@@ -97,6 +97,7 @@ engine::Routine EnemySpawner::ShowVictoryScreenAfterDelay(float delay) {
     // Cleared before the activation so that a missing screen cannot block later checks.
     victoryWaiting_ = false;
     victoryscreen->setActive(true);
+    world().events().post("victory");
 }
 
 bool EnemySpawner::victoryConditionHolds() const {

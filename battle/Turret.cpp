@@ -3,6 +3,7 @@
 #include "battle/Bullet.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/World.h"
 
 namespace battle {
 
@@ -14,6 +15,7 @@ void Turret::Shoot() {
     bullet.require<Bullet>().SetTarget(target, gunDMG, bulletSP);
     PunchRotationPoint();
     currentShotCount += 1;
+    world().events().post("shot.shooter");
 }
 
 }  // namespace battle

@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "meta/ScreenEffects.h"
 
 namespace battle {
 
@@ -89,6 +90,10 @@ bool TurretFireCycle::UpdateCooling() {
     return true;
 }
 
+bool TurretFireCycle::IsCooling() const {
+    return cooldownTime > world().time().now() - cooldownStartTime;
+}
+
 void TurretFireCycle::ShowReady() {
     scene().tweens().fadeAlpha(spriteToFade.get(), kReadyAlpha, 0);
     fillImage->color = kReadyColor;
@@ -165,7 +170,8 @@ void TurretFireCycle::PlayMuzzleEffect() {
 }
 
 void TurretFireCycle::PunchRotationPoint() {
-    scene().tweens().punchScale(turretRotationPoint.get(), kShotPunch, kShotPunchSeconds);
+    scene().tweens().punchScale(turretRotationPoint.get(), meta::punchSize(world(), kShotPunch),
+                                kShotPunchSeconds);
 }
 
 }  // namespace battle

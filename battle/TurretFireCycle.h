@@ -44,6 +44,8 @@ class TurretFireCycle : public engine::Component {
     void reflect(engine::FieldVisitor& f) override;
     void onFirstFrame() override;
     void onFrame() override;
+    /// True while a cooldown runs (the gauge fills); read by presentation only.
+    bool IsCooling() const;
 
   protected:
     // --- running state -------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "battle/BulletGun.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/World.h"
 
 namespace battle {
 
@@ -25,6 +26,7 @@ void TurretGun::Shoot() {
         straight.SetDirection(muzzle.up().xy());
     }
     currentShotCount += 1;
+    world().events().post("shot.gun");
 }
 
 }  // namespace battle

@@ -3,6 +3,7 @@
 #include "battle/Bullet.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/World.h"
 
 namespace battle {
 
@@ -72,6 +73,7 @@ void TurretLaser::Shoot() {
     bullet.require<Bullet>().SetTarget(target, gunDMG, bulletSP);
     PunchRotationPoint();
     currentShotCount += 1;
+    world().events().post("shot.laser");
 }
 
 }  // namespace battle

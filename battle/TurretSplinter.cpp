@@ -3,6 +3,7 @@
 #include "battle/SplinterBullet.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/World.h"
 
 namespace battle {
 
@@ -13,6 +14,7 @@ void TurretSplinter::Shoot() {
         scene().clone(bulletPrefab.get(), firingPoint->position(), engine::Quat::identity());
     shell.require<SplinterBullet>().SetTarget(target, gunDMG, bulletSP);
     currentShotCount += 1;
+    world().events().post("shot.splinter");
 }
 
 }  // namespace battle

@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "meta/CoinMaster.h"
+#include "meta/ScreenEffects.h"
 #include "progression/ExperienceManager.h"
 
 namespace battle {
@@ -81,12 +82,14 @@ void enemyHealth::TakeDamage(int dmg) {
     healthSlider->setValue(static_cast<float>(hitPoints));
 
     engine::Tweens& tweens = scene().tweens();
-    tweens.punchScale(object(), {-0.1f, -0.1f, -0.1f}, kHitPunchSeconds);
+    tweens.punchScale(object(), meta::punchSize(world(), {-0.1f, -0.1f, -0.1f}), kHitPunchSeconds);
     // Started from the colour at this hit, so a hit during a flash starts part-way yellow.
     const engine::Ref<enemyHealth> self(this);
     tweens.color(
-        object(), spriteRenderer->color, kHitFlash, kHitFlashSeconds, engine::Ease::OutExpo,
-        [self](engine::Color c) { self->UpdateColor(c); }, [self] { self->ResetColor(); });
+        object(), spriteRenderer->color, meta::flashColor(world(), kHitFlash), kHitFlashSeconds,
+        engine::Ease::OutExpo, [self](engine::Color c) { self->UpdateColor(c); },
+        [self] { self->ResetColor(); });
+    world().events().post("enemy.hit");
 
     if (hitPoints > 0) return;
     die();
@@ -121,6 +124,7 @@ void enemyHealth::die() {
     if (object().destroyRequested()) return;
     // The punch and the flash end here, so ResetColor is not called.
     scene().tweens().stopAll(object());
+    world().events().post("enemy.death");
     progression::ExperienceManager::instance->GainExperience(experienceValue);
     vfxx();
     if (coinPrefab) {

@@ -9,7 +9,9 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
+#include "engine/World.h"
 #include "engine/physics/Collider.h"
+#include "meta/ScreenEffects.h"
 
 namespace battle {
 
@@ -57,7 +59,9 @@ void hpBase::onContactBegin(engine::Collider& other) {
 }
 
 void hpBase::punchShip() {
-    scene().tweens().punchScale(ship.get(), {-0.1f, -0.1f, -0.1f}, kShipPunchSeconds);
+    scene().tweens().punchScale(ship.get(), meta::punchSize(world(), {-0.1f, -0.1f, -0.1f}),
+                                kShipPunchSeconds);
+    world().events().post("base.hit");
 }
 
 }  // namespace battle

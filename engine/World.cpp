@@ -60,6 +60,8 @@ World::World(Platform platform)
                                     : std::make_unique<LocalAnalytics>()),
       social_(platform.social ? std::move(platform.social) : std::make_unique<LocalSocialSdk>()),
       web_(platform.web ? std::move(platform.web) : std::make_unique<RecordingWebOpener>()),
+      preferences_(platform.preferences ? std::move(platform.preferences)
+                                        : std::make_unique<MemoryStore>()),
       scheduler_(std::make_unique<Scheduler>()) {}
 
 World::~World() {

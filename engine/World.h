@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Config.h"
+#include "engine/Events.h"
 #include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -33,6 +34,9 @@ struct Platform {
     std::unique_ptr<WebOpener> web;
     std::unique_ptr<Log> log;
     std::uint64_t seed = 1;
+    /// The player's comfort settings (sound, speed, hints seen...), kept apart from the
+    /// progress; empty: in memory only.
+    std::unique_ptr<SettingsStore> preferences;
 };
 
 class World {
@@ -50,6 +54,10 @@ class World {
     SocialSdk& social() { return *social_; }
     WebOpener& web() { return *web_; }
     Config& config() { return config_; }
+    /// The player's preferences: not progress, never reset with a save.
+    SettingsStore& preferences() { return *preferences_; }
+    /// Named events for the front end (sounds); see engine/Events.h.
+    Events& events() { return events_; }
 
     // --- scenes ---------------------------------------------------------------------------
     /// Builds a scene by name (the loader, or a test's code). The World calls it at load and
@@ -131,6 +139,8 @@ class World {
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<SocialSdk> social_;
     std::unique_ptr<WebOpener> web_;
+    std::unique_ptr<SettingsStore> preferences_;
+    Events events_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Scene> scene_;
     SceneBuilder builder_;

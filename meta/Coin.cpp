@@ -31,6 +31,7 @@ void Coin::onFirstFrame() {
 }
 
 void Coin::OnComplete() {
+    world().events().post("coin");
     scene().destroy(object());
 }
 

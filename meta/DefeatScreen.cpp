@@ -15,6 +15,7 @@ void DefeatScreen::reflect(engine::FieldVisitor& f) {
 
 void DefeatScreen::onActivate() {
     world().time().setTimeScale(0);
+    world().events().post("defeat");
 }
 
 void DefeatScreen::onDeactivate() {

@@ -155,6 +155,7 @@ void WheelOfFortune::OnSpinComplete() {
 
 void WheelOfFortune::SpawnObject(int index) {
     scene().clone(engine::at(objectList, index, "objectList").get(), canvasTransform.get());
+    world().events().post("wheel.prize");
     if (affordable()) spinButton->interactable = true;
     battleButton->interactable = true;
 }

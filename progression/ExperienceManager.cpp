@@ -65,6 +65,7 @@ engine::Routine ExperienceManager::HandleLevelUp() {
     // Gains that came in while waiting stay above the (unchanged) threshold and carry over.
     currentExperience -= GetMaxExperienceForLevel();
     level += 1;
+    world().events().post("levelup");
     world().log().info("Уровень повышен! Текущий уровень: " + std::to_string(level));
     UpdateExperienceBar();
     StartPick.get().setActive(true);

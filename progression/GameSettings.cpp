@@ -158,6 +158,7 @@ void GameSettings::deploy(TankKind kind) {
     spawn_points.erase(spawn_points.begin() + i);
     // Before the clone's first frame, so the tank starts with the roster's values.
     feedTurret(row, tank);
+    world().events().post("card.pick");
     StartPick.get().setActive(false);
 }
 
@@ -207,6 +208,7 @@ void GameSettings::upgrade(TankKind kind) {
     magazine = magazine + static_cast<int>(magazineGain);
 
     feedTurret(row, *tank);
+    world().events().post("card.pick");
     StartPick.get().setActive(false);
     scene().clone(vfx.get(), tank->position(), engine::Quat::identity());
 }

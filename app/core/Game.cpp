@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/core/AssetsFolder.h"
+#include "app/core/Preferences.h"
 #include "app/core/Registration.h"
 #include "app/core/SettingsFile.h"
 #include "app/core/StartupError.h"
@@ -12,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/scene/Dump.h"
 #include "meta/PlayerNotice.h"
+#include "meta/PreferenceKeys.h"
 
 namespace app {
 
@@ -40,6 +42,9 @@ Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web)
     world_->config() = std::move(config);
     // The menu's PlayerNotice shows it to the player.
     if (!storeNotice_.empty()) world_->config().set(meta::kStoreNoticeKey, storeNotice_);
+    // The settings panel shows the player where the save lives.
+    world_->config().set(meta::kSaveFolderKey,
+                         fs::absolute(fs::path(options_.savePath)).parent_path().string());
     loadScene(path);
 }
 
@@ -61,6 +66,8 @@ engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engi
     platform.analytics = std::make_unique<engine::LocalAnalytics>(options_.analyticsPath,
                                                                   config.get("analyticsKey"));
     platform.web = std::move(web);
+    platform.preferences =
+        std::make_unique<Preferences>(Preferences::pathBeside(options_.savePath), *log);
     platform.seed = options_.seed ? *options_.seed : freshSeed();
     if (!options_.seed)
         log->info("seed " + std::to_string(platform.seed) + " (--seed repeats this run)");
@@ -94,6 +101,7 @@ void Game::writeDump() const {
 
 void Game::flush() {
     world_->settings().flush();
+    world_->preferences().flush();
 }
 
 }  // namespace app
