@@ -4,6 +4,11 @@
 
 namespace app {
 
+CapturePlan::CapturePlan(std::string folder) : folder_(std::move(folder)) {
+    std::error_code ignored;  // a folder that cannot be made fails each picture, in the log
+    if (enabled()) std::filesystem::create_directories(folder_, ignored);
+}
+
 bool CapturePlan::ask(const std::string& name) {
     if (!enabled() || !pending_.empty() || asked(name)) return false;
     asked_.insert(name);

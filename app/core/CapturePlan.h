@@ -8,8 +8,8 @@ namespace app {
 
 class CapturePlan {
   public:
-    /// `folder` empty: no pictures at all.
-    explicit CapturePlan(std::string folder) : folder_(std::move(folder)) {}
+    /// `folder` empty: no pictures at all. The folder is made when missing.
+    explicit CapturePlan(std::string folder);
 
     bool enabled() const { return !folder_.empty(); }
     /// Asks for the picture `name` unless it was asked for before. True when asked now.

@@ -48,6 +48,14 @@ int MainLoop::run() {
         if (!quit) quit = step(elapsed);
 
         drawer_.draw(world_, viewport);
+        if (options_.player && !options_.player->captureRequest().empty()) {
+            // The built-in player's picture of this moment (--capture).
+            const std::string path = options_.player->captureRequest();
+            std::string error;
+            const bool saved = saveScreenshot(window_.renderer(), path, error);
+            if (!saved) world_.log().warn("capture " + path + " failed: " + error);
+            options_.player->captureTaken(saved);
+        }
         if (quit && !options_.screenshotPath.empty() && !screenshot()) status = 1;
         SDL_RenderPresent(window_.renderer());
         if (!window_.vsync()) waitForNextStep();
@@ -75,6 +83,8 @@ bool MainLoop::step(double elapsed) {
         if (options_.player) {
             options_.player->afterFrame(world_);
             if (options_.player->finished()) return true;
+            // Draw the moment the player asked a picture of before it moves on.
+            if (!options_.player->captureRequest().empty()) return false;
         }
         if (options_.runFor > 0 && world_.time().unscaledTime() >= options_.runFor - 1e-6)
             return true;
