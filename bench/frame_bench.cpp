@@ -30,7 +30,7 @@ struct Plan {
     int repetitions;  // the report takes their median
 };
 // Enough frames for a steady figure, few enough that the whole run takes a minute or two.
-constexpr Plan kPlans[] = {{100, 1200, 5}, {1000, 600, 5}, {10000, 120, 3}};
+constexpr Plan kPlans[] = {{100, 1200, 5}, {1000, 600, 5}, {10000, 180, 3}};
 
 /// The floor's starting point: a stress battle after its warm-up, taken apart into bodies.
 struct FloorSetup {

@@ -140,48 +140,68 @@ def game_seconds(line):
     return None
 
 
+def median(values):
+    values = sorted(values)
+    mid = len(values) // 2
+    return values[mid] if len(values) % 2 else (values[mid - 1] + values[mid]) / 2
+
+
+def battle_runs(results, level):
+    """(wall seconds of each run, peak resident KiB over the runs, the player's line) of the
+    runs whose player printed its line."""
+    walls, rss, line = [], 0, None
+    for probe_path in sorted(results.glob(f"battle_{level}_*.json")):
+        probe = load(probe_path)
+        printed = battle_line(probe_path.with_suffix(".out"))
+        if not probe or not printed:
+            continue
+        walls.append(probe["median_ms"] / 1000)
+        rss = max(rss, probe["max_rss_kib"])
+        line = printed
+    return walls, rss, line
+
+
 def headless_section(results, machine):
     lines = []
-    real = machine.get("real_scene")
     rows = []
     for level in (1, 10):
-        probe = load(results / f"battle_{level}.json")
-        line = battle_line(results / f"battle_{level}.out")
-        if not probe or not line:
+        walls, rss, line = battle_runs(results, level)
+        if not walls:
             continue
         seconds = game_seconds(line)
-        wall = probe["median_ms"] / 1000
-        speed = f"{seconds / wall:,.0f}x" if seconds and wall else "–"
-        rows.append(f"| {level} | {seconds if seconds is not None else '–'} | {ms(probe['median_ms'])} ms "
-                    f"| {speed} | {probe['max_rss_kib'] / 1024:.1f} MiB | `{json.dumps(line)}` |")
+        wall = median(walls)
+        speed = f"**{seconds / wall:,.0f}x**" if seconds else "–"
+        shown = "–" if seconds is None else f"{seconds:g}"
+        rows.append(f"| {level} | {shown} | {ms(wall * 1000)} ms | {len(walls)} | {speed} | "
+                    f"{rss / 1024:.1f} MiB | `{json.dumps(line)}` |")
     if rows:
         lines += [
             "Battles of the real scene (assets/scenes/main.json) played by the built-in player, "
-            "`shipguard --headless --autoplay --battles 1 --seed 1` with a save whose "
-            "\"CurrentLevel\" is the battle's number; the wall time is the whole process "
-            "(start-up and menu included).",
+            "`shipguard --headless --autoplay --battles 1 --seed 1` with a fresh save whose "
+            "\"CurrentLevel\" is the battle's number. The wall time is the whole process "
+            "(start-up and menu included), median of the runs; game seconds are the player's "
+            "own figure. Peak resident memory is the largest of the runs: the memory of a full "
+            "battle.",
             "",
-            "| battle | game seconds | wall time | game seconds per wall second | peak resident "
-            "memory | the player's line |",
-            "|---:|---:|---:|---:|---:|---|",
+            "| battle | game seconds | wall time | runs | game seconds per wall second | "
+            "peak resident memory | the player's line |",
+            "|---:|---:|---:|---:|---:|---:|---|",
         ] + rows
-    else:
-        why = machine.get("autoplay_pending", "the real scene or the built-in player is missing")
-        lines.append(f"**Pending**: {why}.")
-    standin = load(results / "battle_standin.json")
-    if standin:
-        seconds = machine.get("standin_seconds", 0)
-        wall = standin["median_ms"] / 1000
-        lines += [
-            "",
-            f"Stand-in until then: the four-tank test battle (tests/scenes/tanks_all.json, two "
-            f"waves and the victory check), `--headless --run-for {seconds:g}`: "
-            f"{ms(standin['median_ms'])} ms of wall time for {seconds:g} game seconds, "
-            f"**{seconds / wall:,.0f}x** real time; peak resident memory "
-            f"{standin['max_rss_kib'] / 1024:.1f} MiB.",
-        ]
-    if real:
-        lines.append("")
+    if len(rows) < 2:
+        why = machine.get("autoplay_pending") or "the built-in player printed no battle line"
+        lines.append(f"**Pending** for the battles missing above: {why}.")
+        standin = load(results / "battle_standin.json")
+        if standin:
+            seconds = machine.get("standin_seconds", 0)
+            wall = standin["median_ms"] / 1000
+            lines += [
+                "",
+                f"Stand-in until then: the four-tank test battle (tests/scenes/tanks_all.json, "
+                f"two waves and the victory), `--headless --run-for {seconds:g}`: "
+                f"{ms(standin['median_ms'])} ms of wall time for {seconds:g} game seconds, "
+                f"**{seconds / wall:,.0f}x** real time; peak resident memory "
+                f"{standin['max_rss_kib'] / 1024:.1f} MiB.",
+            ]
     return lines
 
 
@@ -218,7 +238,7 @@ def main():
         "Written by `scripts/bench` (do not edit by hand; run it again). "
         f"Run on {machine.get('date', '?')}, commit `{machine.get('commit', '?')}`, on a machine "
         f"with **{machine.get('cores', '?')} cores** ({machine.get('cpu', '?')}), load average "
-        f"{machine.get('load', '?')} at the start. Release build (`-O2`, no sanitizers). "
+        f"{machine.get('load', '?')} at the start. Release build (`-O3`, no sanitizers). "
         "Every figure of a table comes from this one run; times are medians of the repetitions "
         "(each repetition's figure is its mean frame unless the column says p50/p95, the "
         "median and 95th percentile of single frames), so ratios compare like with like. The "
