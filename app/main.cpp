@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
         std::cout << app::usageText();
         return 0;
     }
+    if (parsed.options.version) {
+        std::cout << "shipguard " << SHIPGUARD_VERSION << "\n";
+        return 0;
+    }
     if (parsed.options.headless) return app::runHeadless(parsed.options);
 #ifdef SHIPGUARD_WINDOW
     return app::runWindow(parsed.options);

@@ -37,6 +37,9 @@ const OptionInfo kOptions[] = {
     {"--capture", "DIR",
      "window mode with --autoplay: save a PNG in DIR at each moment of the game the built-in "
      "player meets"},
+    {"--windowed", nullptr, "window mode: start in a window (this run only)"},
+    {"--fullscreen", nullptr, "window mode: start fullscreen (this run only)"},
+    {"--version", nullptr, "show the version"},
     {"--help", nullptr, "show this list"},
 };
 
@@ -107,6 +110,17 @@ class Parser {
                     o.help = true;
                     return {};
                 }
+                if (name == "--version") {
+                    o.version = true;
+                    return {};
+                }
+                if (name == "--windowed" || name == "--fullscreen") {
+                    const bool fullscreen = name == "--fullscreen";
+                    if (o.fullscreen && *o.fullscreen != fullscreen)
+                        return "--windowed and --fullscreen exclude each other";
+                    o.fullscreen = fullscreen;
+                    continue;
+                }
                 (name == "--headless" ? o.headless : o.autoplay) = true;
                 continue;
             }
@@ -165,6 +179,9 @@ std::string checkCombinations(const Options& o) {
     if (!o.captureFolder.empty() && !o.autoplay) return "--capture works with --autoplay only";
     if (!o.captureFolder.empty() && o.headless)
         return "--capture needs the window: leave out --headless";
+    if (o.fullscreen && o.headless)
+        return std::string(*o.fullscreen ? "--fullscreen" : "--windowed") +
+               " needs the window: leave out --headless";
     return {};
 }
 
@@ -185,7 +202,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
     ParsedOptions parsed;
     Options& o = parsed.options;
     parsed.error = Parser(args).run(o);
-    if (!parsed.error.empty() || o.help) return parsed;
+    if (!parsed.error.empty() || o.help || o.version) return parsed;
     parsed.error = checkCombinations(o);
     if (!parsed.error.empty()) return parsed;
 

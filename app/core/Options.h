@@ -34,6 +34,11 @@ struct Options {
     /// victory, defeat); empty for none.
     std::string captureFolder;
     bool help = false;
+    /// Window mode: start fullscreen (true) or in a window (false) for this run, whatever the
+    /// preferences say; nullopt: as the preferences say.
+    std::optional<bool> fullscreen;
+    /// Print the program's version and exit.
+    bool version = false;
 };
 
 /// What the defaults are made from (the process environment, or a test's).

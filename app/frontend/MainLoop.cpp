@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <exception>
 
 #include "app/core/Autoplay.h"
 #include "app/frontend/Screenshot.h"
@@ -31,7 +32,9 @@ MainLoop::MainLoop(engine::World& world, const WindowOptions& options)
       window_(options.title, options.width, options.height),
       input_(window_.window(), world.input()),
       drawer_(window_.renderer(), options.assetsRoot + "/sprites", fontsFrom(world.config()),
-              world.log()) {}
+              world.log()),
+      sound_(world.log()),
+      settings_(window_.window(), world.preferences(), sound_, options.fullscreen) {}
 
 int MainLoop::run() {
     int status = 0;
@@ -46,6 +49,7 @@ int MainLoop::run() {
         double elapsed = double(now - last) / double(SDL_GetPerformanceFrequency());
         last = now;
         if (!quit) quit = step(elapsed);
+        settings_.apply();
 
         drawer_.draw(world_, viewport);
         if (options_.player && !options_.player->captureRequest().empty()) {
@@ -58,7 +62,8 @@ int MainLoop::run() {
         }
         if (quit && !options_.screenshotPath.empty() && !screenshot()) status = 1;
         SDL_RenderPresent(window_.renderer());
-        if (!window_.vsync()) waitForNextStep();
+        waitForNextDraw();
+        savePreferencesNowAndThen();
     }
     return status;
 }
@@ -70,16 +75,22 @@ bool MainLoop::pollEvents(const Viewport& viewport) {
         if (event.type == SDL_QUIT) quit = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
             quit = true;
-        // On a phone the app may be killed in the background without a word.
-        if (event.type == SDL_APP_WILLENTERBACKGROUND) world_.settings().flush();
+        // On a phone the app may be killed in the background without a word; on a desktop the
+        // player may walk away from an unfocused window and shut down.
+        if (event.type == SDL_APP_WILLENTERBACKGROUND) flushAll();
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            flushAll();
+        if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F11)
+            settings_.toggleFullscreen();
         input_.handle(event, viewport);
     }
     return quit;
 }
 
 bool MainLoop::step(double elapsed) {
-    for (int steps = clock_.advance(elapsed); steps > 0; --steps) {
+    for (int frames = pacer_.framesDue(elapsed); frames > 0; --frames) {
         world_.frame(float(FrameClock::kStep));
+        takeEvents();
         if (options_.player) {
             options_.player->afterFrame(world_);
             if (options_.player->finished()) return true;
@@ -99,9 +110,39 @@ bool MainLoop::screenshot() {
     return false;
 }
 
-void MainLoop::waitForNextStep() const {
-    Uint32 ms = Uint32(clock_.untilNextStep() * 1000);
-    SDL_Delay(std::clamp<Uint32>(ms, 1, 16));
+void MainLoop::takeEvents() {
+    for (const std::string& name : world_.events().drain()) {
+        pacer_.onEvent(name);
+        sound_.play(name);
+    }
+}
+
+void MainLoop::waitForNextDraw() {
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    double wait = window_.vsync() ? 0 : pacer_.untilNextStep();
+    if (const int cap = settings_.frameCap(); cap > 0) {
+        const double sinceDraw = double(SDL_GetPerformanceCounter() - lastDraw_) / frequency;
+        wait = std::max(wait, 1.0 / cap - sinceDraw);
+    }
+    // Without vsync the loop always yields a little, so it never spins a core.
+    if (wait > 0 || !window_.vsync()) SDL_Delay(std::clamp<Uint32>(Uint32(wait * 1000), 1, 34));
+    lastDraw_ = SDL_GetPerformanceCounter();
+}
+
+void MainLoop::flushAll() {
+    try {
+        world_.settings().flush();
+    } catch (const std::exception& e) {
+        world_.log().warn(std::string("progress could not be flushed: ") + e.what());
+    }
+    world_.preferences().flush();
+}
+
+void MainLoop::savePreferencesNowAndThen() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now - lastPreferencesSave_ < SDL_GetPerformanceFrequency()) return;
+    lastPreferencesSave_ = now;
+    world_.preferences().flush();
 }
 
 }  // namespace app

@@ -1,12 +1,19 @@
 #pragma once
 // The window's loop: events to input, fixed 1/60 s world frames paced by real time (a few at
-// most per drawn frame), one drawn frame, present. Ends when the window is closed, when
-// --run-for seconds of frame time have passed, or when the built-in player has finished; the
-// last frame is saved as a screenshot first when one was asked for.
-#include "app/frontend/FrameClock.h"
+// most per drawn frame, times the battle's fast-forward speed), the game's events to sounds,
+// the player's preferences applied, one drawn frame, present, then a wait that keeps the
+// frame-rate cap. Ends when the window is closed, when --run-for seconds of frame time have
+// passed, or when the built-in player has finished; the last frame is saved as a screenshot
+// first when one was asked for. The progress and the preferences are flushed whenever the
+// window loses the focus.
+#include <SDL.h>
+
 #include "app/frontend/FrameDrawer.h"
+#include "app/frontend/FramePacer.h"
 #include "app/frontend/GameWindow.h"
 #include "app/frontend/InputMapper.h"
+#include "app/frontend/PlayerSettings.h"
+#include "app/frontend/SoundPlayer.h"
 #include "app/frontend/Window.h"
 #include "engine/World.h"
 
@@ -25,14 +32,25 @@ class MainLoop {
     /// Runs the world frames due; true when the run should end.
     bool step(double elapsed);
     bool screenshot();
-    void waitForNextStep() const;
+    /// Feeds the game's events of the last frame to the pacer (speed) and the sounds.
+    void takeEvents();
+    /// Waits for the next paced step (no vsync) and for the frame-rate cap.
+    void waitForNextDraw();
+    /// Makes the progress and the preferences durable; a failure is one warning line.
+    void flushAll();
+    /// Writes changed preferences at most about once a second while playing.
+    void savePreferencesNowAndThen();
 
     engine::World& world_;
     const WindowOptions& options_;
     GameWindow window_;
     InputMapper input_;
     FrameDrawer drawer_;
-    FrameClock clock_;
+    FramePacer pacer_;
+    SoundPlayer sound_;
+    PlayerSettings settings_;
+    Uint64 lastDraw_ = 0;
+    Uint64 lastPreferencesSave_ = 0;
 };
 
 }  // namespace app

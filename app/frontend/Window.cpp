@@ -27,6 +27,7 @@ class FlushOnExit {
         } catch (const std::exception& e) {
             world_.log().warn(std::string("progress could not be flushed: ") + e.what());
         }
+        world_.preferences().flush();
     }
 
   private:
@@ -58,6 +59,7 @@ int runWindow(const Options& options) {
         window.assetsRoot = game.assetsFolder();
         window.runFor = options.runFor.value_or(0);
         window.screenshotPath = options.screenshotPath;
+        window.fullscreen = options.fullscreen;
         window.player = player.get();
         int status = runWindow(game.world(), window);
         game.writeDump();

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop (and, later, phone) front end: an SDL2 window that feeds input to the World,
 // runs it in fixed 1/60 s steps paced by real time, and draws what its scene holds.
+#include <optional>
 #include <string>
 
 #include "app/core/Options.h"
@@ -24,6 +25,8 @@ struct WindowOptions {
     /// When set, a PNG of the window's last frame is saved here on exit.
     std::string screenshotPath;
     std::string title = "Shipguard";
+    /// --fullscreen (true) or --windowed (false); nullopt: as the preferences say.
+    std::optional<bool> fullscreen;
     /// The built-in player, told after every frame; the window closes once it has finished.
     Autoplayer* player = nullptr;
 };
