@@ -139,6 +139,7 @@ GameObject& SceneAssembler::buildNode(const JsonDocument& doc, const Json& node,
                                       const Where& where, const std::string& slot) {
     const std::string parentPath = parent ? writtenPath(*parent) : "";
     if (!node.is_object()) doc.fail(node, parentPath, slot, "expected an object");
+    countBuilt(doc, node, parentPath, slot);
     GameObject& obj = make(nameOf(doc, node, parentPath, slot), parent, where);
     fillNode(doc, node, obj, where);
     return obj;
@@ -197,6 +198,7 @@ void SceneAssembler::buildComponents(const JsonDocument& doc, const Json& list, 
         if (type == entry.end() || !type->is_string())
             doc.fail(type == entry.end() ? entry : *type, path, slot + ".type",
                      "expected a component type name");
+        countBuilt(doc, entry, path, slot);
         auto component = registry_.create(type->get<std::string>());
         if (!component)
             doc.fail(*type, path, slot + ".type",
@@ -331,6 +333,14 @@ const SceneAssembler::Template& SceneAssembler::templateFor(const JsonDocument& 
     if (it == templates_.end())
         doc.fail(instance, path, "instance", "no template named \"" + name + "\"");
     return it->second;
+}
+
+void SceneAssembler::countBuilt(const JsonDocument& doc, const Json& at, const std::string& path,
+                                const std::string& field) {
+    if (++built_ > kMaxBuilt)
+        doc.fail(at, path, field,
+                 "the scene would make more than " + std::to_string(kMaxBuilt) +
+                     " objects and components (instances expanded)");
 }
 
 GameObject& SceneAssembler::make(const std::string& name, GameObject* parent, const Where& where) {

@@ -20,6 +20,10 @@ class Scene;
 
 class SceneAssembler {
   public:
+    /// Objects and components one build may make, instances expanded: far beyond any scene,
+    /// and a bound on a small file whose nested instances would multiply without end.
+    static constexpr std::size_t kMaxBuilt = 100000;
+
     SceneAssembler(const Registry& registry, const SceneSources& sources);
 
     /// Fills `scene`, which must hold nothing yet.
@@ -80,6 +84,9 @@ class SceneAssembler {
     const Template& templateFor(const JsonDocument& doc, const Json& instance,
                                 const std::string& path) const;
     GameObject& make(const std::string& name, GameObject* parent, const Where& where);
+    /// Counts one more object or component, written at `at`; throws past kMaxBuilt.
+    void countBuilt(const JsonDocument& doc, const Json& at, const std::string& path,
+                    const std::string& field);
     JsonFieldReader::Context fieldContext(const JsonDocument& doc, GameObject& holder,
                                           GameObject* bound);
 
@@ -91,6 +98,7 @@ class SceneAssembler {
     References references_;
     std::vector<OverrideScope> scopes_;    // open instances, outermost first
     std::vector<std::string> instancing_;  // templates being built, against cycles
+    std::size_t built_ = 0;                // objects and components made so far
 };
 
 }  // namespace engine

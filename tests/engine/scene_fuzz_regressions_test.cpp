@@ -158,4 +158,29 @@ TEST_F(IncludeFolder, AFolderOrAnEmptyFileIsNoScene) {
 
 // --- inputs found by scripts/fuzz ----------------------------------------------------------------
 
+/// Templates T1..Tn, each holding ten instances of the one before: 10^n objects from a file of
+/// a few hundred bytes. Six levels kept the loader busy for minutes (the fuzzer's timeout).
+std::string nestedInstances(int levels) {
+    std::string templates = R"({ "name": "T0", "components": [ { "type": "Sprite" } ] })";
+    for (int level = 1; level <= levels; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i)
+            children += std::string(i ? ", " : "") + R"({ "instance": "@T)" +
+                        std::to_string(level - 1) + R"(" })";
+        templates += R"(, { "name": "T)" + std::to_string(level) + R"(", "children": [ )" +
+                     children + " ] }";
+    }
+    return R"({ "templates": [ )" + templates + R"( ], "objects": [ { "instance": "@T)" +
+           std::to_string(levels) + R"(" } ] })";
+}
+
+TEST_F(SceneFileTest, InstancesThatMultiplyWithoutEndAreRefused) {
+    const std::string message = errorOf(nestedInstances(6));
+    EXPECT_NE(message.find(": the scene would make more than 100000 objects and components "
+                           "(instances expanded)"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(errorOf(nestedInstances(3)), "") << "a thousand objects are a scene like ours";
+}
+
 }  // namespace
