@@ -4,9 +4,18 @@
 
 namespace app {
 
-GameWindow::GameWindow(const std::string& title, int width, int height) {
+GameWindow::GameWindow(const std::string& title, int width, int height, bool fullscreen) {
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Made at the desktop's size from the start: without a window manager (Xvfb) a GL
+    // drawable keeps the size it was made with.
+    SDL_DisplayMode desktop{};
+    if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        width = desktop.w;
+        height = desktop.h;
+    }
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                   width, height, flags));
     if (!window_) throw WindowError(std::string("no window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_.get(), 180, 320);
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1,

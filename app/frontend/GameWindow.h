@@ -12,8 +12,9 @@ namespace app {
 
 class GameWindow {
   public:
-    /// Throws WindowError when no window or renderer can be made.
-    GameWindow(const std::string& title, int width, int height);
+    /// Throws WindowError when no window or renderer can be made. `fullscreen` opens it on the
+    /// whole desktop at once (a switch after creation is not seen by every GL driver at once).
+    GameWindow(const std::string& title, int width, int height, bool fullscreen = false);
 
     SDL_Window* window() const { return window_.get(); }
     SDL_Renderer* renderer() const { return renderer_.get(); }

@@ -29,7 +29,8 @@ FontFiles fontsFrom(const engine::Config& config) {
 MainLoop::MainLoop(engine::World& world, const WindowOptions& options)
     : world_(world),
       options_(options),
-      window_(options.title, options.width, options.height),
+      window_(options.title, options.width, options.height,
+              PlayerSettings::startsFullscreen(world.preferences(), options.fullscreen)),
       input_(window_.window(), world.input()),
       drawer_(window_.renderer(), options.assetsRoot + "/sprites", fontsFrom(world.config()),
               world.log()),

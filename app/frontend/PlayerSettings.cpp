@@ -8,8 +8,13 @@ PlayerSettings::PlayerSettings(SDL_Window* window, engine::SettingsStore& prefer
                                SoundPlayer& sound, std::optional<bool> fullscreenAtStart)
     : window_(window), preferences_(preferences), sound_(sound) {
     seenStored_ = storedFullscreen();
-    setFullscreen(fullscreenAtStart.value_or(seenStored_));
+    fullscreen_ = startsFullscreen(preferences_, fullscreenAtStart);
     apply();
+}
+
+bool PlayerSettings::startsFullscreen(const engine::SettingsStore& preferences,
+                                      std::optional<bool> commandLine) {
+    return commandLine.value_or(preferences.getInt(meta::kPrefFullscreen, 0) != 0);
 }
 
 bool PlayerSettings::storedFullscreen() const {

@@ -13,8 +13,12 @@ namespace app {
 
 class PlayerSettings {
   public:
-    /// `fullscreenAtStart` is the command line's --fullscreen / --windowed: it wins over the
-    /// stored preference for this run, until the player changes that preference.
+    /// Whether the window opens fullscreen: the command line's --fullscreen / --windowed
+    /// (`commandLine`) wins over the stored preference for this run.
+    static bool startsFullscreen(const engine::SettingsStore& preferences,
+                                 std::optional<bool> commandLine);
+    /// `window` was opened as startsFullscreen() says; the stored preference takes over again
+    /// once the player changes it.
     PlayerSettings(SDL_Window* window, engine::SettingsStore& preferences, SoundPlayer& sound,
                    std::optional<bool> fullscreenAtStart);
 
