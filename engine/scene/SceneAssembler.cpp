@@ -172,6 +172,9 @@ void SceneAssembler::fillInstance(const JsonDocument& doc, const Json& node, Gam
     const std::string name = (*tpl.node)["name"].get<std::string>();
     if (std::find(instancing_.begin(), instancing_.end(), name) != instancing_.end())
         doc.fail(instance, path, "instance", "the template \"" + name + "\" would hold itself");
+    if (instancing_.size() >= kMaxInstanceDepth)
+        doc.fail(instance, path, "instance",
+                 "instances nest more than " + std::to_string(kMaxInstanceDepth) + " deep");
 
     const auto overrides = node.find("overrides");
     scopes_.push_back(

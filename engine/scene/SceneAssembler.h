@@ -23,6 +23,9 @@ class SceneAssembler {
     /// Objects and components one build may make, instances expanded: far beyond any scene,
     /// and a bound on a small file whose nested instances would multiply without end.
     static constexpr std::size_t kMaxBuilt = 100000;
+    /// Instances within instances (a template's tree counted as the first): every object
+    /// built pays for each level, so a long chain of templates would cost cubic time.
+    static constexpr std::size_t kMaxInstanceDepth = 32;
 
     SceneAssembler(const Registry& registry, const SceneSources& sources);
 

@@ -174,6 +174,25 @@ std::string nestedInstances(int levels) {
            std::to_string(levels) + R"(" } ] })";
 }
 
+/// Templates T1..Tn, each holding one instance of the one before: a chain n deep.
+std::string chainedInstances(int levels) {
+    std::string templates = R"({ "name": "T0", "components": [ { "type": "Sprite" } ] })";
+    for (int level = 1; level <= levels; ++level)
+        templates += R"(, { "name": "T)" + std::to_string(level) +
+                     R"(", "children": [ { "instance": "@T)" + std::to_string(level - 1) +
+                     R"(" } ] })";
+    return R"({ "templates": [ )" + templates + R"( ], "objects": [ { "instance": "@T)" +
+           std::to_string(levels) + R"(" } ] })";
+}
+
+TEST_F(SceneFileTest, InstancesNestedBeyondAnySceneAreRefused) {
+    // 600 levels in 30 kB took the fuzzer past its timeout: every object paid for every level.
+    const std::string message = errorOf(chainedInstances(600));
+    EXPECT_NE(message.find(": instance: instances nest more than 32 deep"), std::string::npos)
+        << message;
+    EXPECT_EQ(errorOf(chainedInstances(31)), "");
+}
+
 TEST_F(SceneFileTest, InstancesThatMultiplyWithoutEndAreRefused) {
     const std::string message = errorOf(nestedInstances(6));
     EXPECT_NE(message.find(": the scene would make more than 100000 objects and components "
