@@ -92,7 +92,9 @@ TEST(SoundPlayer, ADummyDeviceAndNoDeviceAtAllAreBothFine) {
             player.play("no.such.event");
             player.apply(false, 0, false);
             if (std::string(driver) == "dummy") EXPECT_TRUE(player.active());
-            if (std::string(driver) != "dummy") EXPECT_FALSE(player.active());
+            if (std::string(driver) != "dummy") {
+                EXPECT_FALSE(player.active());
+            }
         }
         for (const auto& line : log.captured())
             EXPECT_EQ(line.level, engine::LogLevel::Info) << driver << ": " << line.text;
