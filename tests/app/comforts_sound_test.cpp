@@ -91,10 +91,7 @@ TEST(SoundPlayer, ADummyDeviceAndNoDeviceAtAllAreBothFine) {
                 player.play(name);
             player.play("no.such.event");
             player.apply(false, 0, false);
-            if (std::string(driver) == "dummy") EXPECT_TRUE(player.active());
-            if (std::string(driver) != "dummy") {
-                EXPECT_FALSE(player.active());
-            }
+            EXPECT_EQ(player.active(), std::string(driver) == "dummy") << driver;
         }
         for (const auto& line : log.captured())
             EXPECT_EQ(line.level, engine::LogLevel::Info) << driver << ": " << line.text;
