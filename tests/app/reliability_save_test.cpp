@@ -203,6 +203,26 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(SaveFileRun, TheGamesOwnMenuShowsTheNotice) {
+    writeText(save(), "not a database");
+    std::vector<std::string> own = args(save());
+    own.erase(own.begin() + 1, own.begin() + 3);  // no --scene: the game's own
+    const Outcome o = run(own);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(warningLines(log()).size(), 1u) << log();
+    // Wherever the scene puts it: the panel and label its PlayerNotice names.
+    const json state = dump();
+    const json* fields = nullptr;
+    for (const json& object : state["objects"])
+        for (const json& c : object["components"])
+            if (c["type"] == "PlayerNotice") fields = &c["fields"];
+    ASSERT_NE(fields, nullptr) << "the game's scene has no PlayerNotice";
+    const json* panel = objectAt(state, (*fields)["panel"].get<std::string>());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE((*panel)["activeInScene"].get<bool>());
+    EXPECT_EQ(textOf(state, (*fields)["label"].get<std::string>()), kFreshNotice);
+}
+
 // --- saves that are fine, or cannot be written ------------------------------------------------
 
 TEST_F(SaveFileRun, AMissingFolderIsMadeAndNothingIsSaid) {
