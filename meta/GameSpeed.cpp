@@ -14,7 +14,11 @@ void GameSpeed::reflect(engine::FieldVisitor& f) {
 }
 
 int GameSpeed::speed() const {
-    return std::clamp(world().preferences().getInt(kPrefGameSpeed, 1), 1, kMaxGameSpeed);
+    return speedIn(world());
+}
+
+int GameSpeed::speedIn(engine::World& world) {
+    return std::clamp(world.preferences().getInt(kPrefGameSpeed, 1), 1, kMaxGameSpeed);
 }
 
 std::string GameSpeed::eventFor(int speed) {

@@ -37,6 +37,8 @@ class GameSpeed : public engine::Component {
 
     /// The remembered speed, kept within 1..kMaxGameSpeed.
     int speed() const;
+    /// The same for any behaviour of the battle (engine frames per paced step).
+    static int speedIn(engine::World& world);
     /// The event that asks the front end for `speed` frames per step.
     static std::string eventFor(int speed);
 

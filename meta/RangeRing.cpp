@@ -3,6 +3,7 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "meta/GameSpeed.h"
 
 namespace meta {
 
@@ -38,7 +39,9 @@ void RangeRing::Hide() {
 
 void RangeRing::onFrame() {
     if (timeLeft <= 0) return;
-    timeLeft -= world().time().unscaledFrameTime();
+    // Each engine frame is 1/speed of a paced step at fast-forward.
+    timeLeft -=
+        world().time().unscaledFrameTime() / static_cast<float>(GameSpeed::speedIn(world()));
     if (timeLeft <= 0) Hide();
 }
 

@@ -2,7 +2,9 @@
 // Shows a deployed tank's reach for a moment: a press on the tank's collider shows `ring`
 // (a circle picture sized to twice the turret's targetingRange) and writes the turret's
 // current statistics on `stats` ("DMG 2 · 1.5/s · MAG 30 · CD 3s"); both go away after
-// `shownSeconds` of real (unscaled) time, so a paused battle does not keep them up forever.
+// `shownSeconds` of the player's time: unscaled, so a paused battle does not keep them up
+// forever, and divided by the fast-forward speed, so a battle at 3x does not take them away
+// before they are read.
 //
 // The tank's collider only catches the pointer: it lies on a layer that meets nothing, so it
 // adds no contact to the battle.
@@ -29,7 +31,7 @@ class RangeRing : public engine::Component {
     float shownSeconds = 2.5f;
 
     // --- running state -------------------------------------------------------------------
-    float timeLeft = 0;  ///< unscaled seconds until the ring goes away
+    float timeLeft = 0;  ///< the player's seconds until the ring goes away
 
     void reflect(engine::FieldVisitor& f) override;
     void onPointerDown() override;

@@ -85,6 +85,16 @@ TEST_F(TankComfortsTest, TheRingGoesAwayAfterItsMomentEvenWhileTheBattleIsFrozen
     EXPECT_FALSE(part("Tank/Stats").activeInScene());
 }
 
+TEST_F(TankComfortsTest, AtThreeTimesTheRingStaysThreeTimesAsManyEngineFrames) {
+    // The same moment of the player's time: three engine frames per paced step.
+    world->preferences().setInt("gameSpeed", 3);
+    pressTank();
+    runFor(5.5f);
+    EXPECT_TRUE(part("Tank/Ring").activeInScene());
+    runFor(0.6f);
+    EXPECT_FALSE(part("Tank/Ring").activeInScene());
+}
+
 TEST_F(TankComfortsTest, AnUpgradeShowsInTheNextRing) {
     auto& turret = part("Tank").require<battle::Turret>();
     turret.targetingRange = 6;
