@@ -59,10 +59,13 @@ TEST(SoundSynth, EveryGameEventHasAShortCleanSound) {
 TEST(SoundSynth, TheTankKindsSoundDifferent) {
     app::SoundSynth synth;
     const char* const shots[] = {"shot.shooter", "shot.laser", "shot.gun", "shot.splinter"};
-    for (const char* a : shots)
-        for (const char* b : shots)
-            if (std::string(a) < b)
+    for (const char* a : shots) {
+        for (const char* b : shots) {
+            if (std::string(a) < b) {
                 EXPECT_NE(synth.effect(a).samples, synth.effect(b).samples) << a << " " << b;
+            }
+        }
+    }
 }
 
 TEST(SoundSynth, TheMusicLoopsQuietlyAndWithoutASeam) {
