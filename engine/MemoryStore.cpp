@@ -2,7 +2,9 @@
 
 namespace engine {
 
-bool MemoryStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool MemoryStore::hasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 int MemoryStore::getInt(const std::string& key, int fallback) const {
     auto it = values_.find(key);
@@ -16,10 +18,18 @@ float MemoryStore::getFloat(const std::string& key, float fallback) const {
     return it->second.isFloat ? it->second.f : static_cast<float>(it->second.i);
 }
 
-void MemoryStore::setInt(const std::string& key, int value) { values_[key] = {false, value, 0}; }
+void MemoryStore::setInt(const std::string& key, int value) {
+    values_[key] = {false, value, 0};
+    writeOrder_.push_back(key);
+}
 
-void MemoryStore::setFloat(const std::string& key, float value) { values_[key] = {true, 0, value}; }
+void MemoryStore::setFloat(const std::string& key, float value) {
+    values_[key] = {true, 0, value};
+    writeOrder_.push_back(key);
+}
 
-void MemoryStore::erase(const std::string& key) { values_.erase(key); }
+void MemoryStore::erase(const std::string& key) {
+    values_.erase(key);
+}
 
 }  // namespace engine

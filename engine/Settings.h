@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Errors.h"
 
@@ -33,6 +34,8 @@ class MemoryStore final : public SettingsStore {
     int flushCount() const { return flushes_; }
     /// Removes a key (tests only; the game never deletes).
     void erase(const std::string& key);
+    /// Every key written so far, in the order of the writes (tests read the order back).
+    const std::vector<std::string>& writeOrder() const { return writeOrder_; }
 
   private:
     struct Value {
@@ -41,6 +44,7 @@ class MemoryStore final : public SettingsStore {
         float f;
     };
     std::map<std::string, Value> values_;
+    std::vector<std::string> writeOrder_;
     int flushes_ = 0;
 };
 

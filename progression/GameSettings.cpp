@@ -1,6 +1,7 @@
 #include "progression/GameSettings.h"
 
 #include <cstddef>
+#include <string_view>
 
 #include "battle/Turret.h"
 #include "battle/TurretGun.h"
@@ -117,13 +118,19 @@ void GameSettings::onActivate() {
 
 void GameSettings::seedStatistics() {
     engine::SettingsStore& store = world().settings();
+    // The marker key stands for the whole set, so it is written last: a crash part-way through
+    // the first start then leaves no marker and the next start seeds again, instead of reading
+    // the statistics that never reached the store as 0 for good.
+    const std::string_view marker = kStatisticsSeededKey;
     for (TankKind kind : kTankKinds) {
         const Roster& row = Roster::of(kind);
-        store.setInt(statisticKey(kind, SavedStat::Damage), this->*row.shootdamage);
+        const char* damageKey = statisticKey(kind, SavedStat::Damage);
+        if (damageKey != marker) store.setInt(damageKey, this->*row.shootdamage);
         store.setFloat(statisticKey(kind, SavedStat::Firerate), this->*row.firerate);
         store.setFloat(statisticKey(kind, SavedStat::Cooldown), this->*row.cooldown);
         store.setInt(statisticKey(kind, SavedStat::Magazine), this->*row.shotsBeforeCooldown);
     }
+    store.setInt(kStatisticsSeededKey, shootdamage);
     store.flush();
 }
 

@@ -41,6 +41,13 @@ TEST_F(SavedProgress, FreshStoreIsSeededWithTheStartValuesAndFlushed) {
     EXPECT_FALSE(store().hasKey(progression::kCurrentLevelKey));
 }
 
+TEST_F(SavedProgress, TheMarkerKeyIsSeededLastSoAnInterruptedSeedIsRedone) {
+    buildRoster();
+    const std::vector<std::string>& order = store().writeOrder();
+    ASSERT_EQ(order.size(), 16u);
+    EXPECT_EQ(order.back(), progression::kStatisticsSeededKey);
+}
+
 TEST_F(SavedProgress, FreshStoreTakesTheScenesOwnFieldValues) {
     buildRoster([](engine::Scene&, progression::GameSettings& g) {
         g.shootdamage02 = 4;
