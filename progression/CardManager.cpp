@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "progression/GameSettings.h"
+#include "progression/KindFlags.h"
 
 namespace progression {
 
@@ -45,17 +46,7 @@ void CardManager::reflect(engine::FieldVisitor& f) {
 }
 
 bool CardManager::standsFor(TankKind kind) const {
-    switch (kind) {
-        case TankKind::Shooter:
-            return Shooter;
-        case TankKind::Laser:
-            return Laser;
-        case TankKind::Gun:
-            return Gun;
-        case TankKind::Splinter:
-            return Splinter;
-    }
-    return false;
+    return flagForKind(kind, Shooter, Laser, Gun, Splinter);
 }
 
 void CardManager::onActivate() {

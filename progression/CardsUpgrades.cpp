@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "progression/KindFlags.h"
 
 namespace progression {
 
@@ -107,17 +108,7 @@ void CardsUpgrades::showValues(engine::Text& dmg, engine::Text& rate, engine::Te
 }
 
 bool CardsUpgrades::kindFlag(TankKind kind) const {
-    switch (kind) {
-        case TankKind::Shooter:
-            return Shooter;
-        case TankKind::Laser:
-            return Laser;
-        case TankKind::Gun:
-            return Gun;
-        case TankKind::Splinter:
-            return Splinter;
-    }
-    return false;
+    return flagForKind(kind, Shooter, Laser, Gun, Splinter);
 }
 
 bool CardsUpgrades::statFlag(SavedStat stat) const {
