@@ -45,6 +45,10 @@ void CoinMaster::aCoins(int amount) {
     coinText->text = engine::formatInt(coinCount);
 }
 
+bool CoinMaster::CanAfford(int price) const {
+    return coinCount >= price;
+}
+
 void CoinMaster::SomeMethod() {
     AddCoins(100);
 }

@@ -3,7 +3,7 @@
 // shows them, together with the coins earned since the scene was loaded.
 //
 // Every other behaviour reaches the wallet through `CoinMaster::instance`. Spenders test
-// affordability themselves (`coinCount >= price`, equal is enough) before calling aCoins().
+// affordability with CanAfford() (equal is enough) before calling aCoins().
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Reflect.h"
@@ -38,8 +38,10 @@ class CoinMaster : public engine::Component {
     /// Called by a dying enemy, the coin prize, the space bar and SomeMethod.
     void AddCoins(int amount);
     /// Spends `amount`: the count drops, is stored and shown; the earned figure is untouched.
-    /// Does not test the balance: callers pay only when `coinCount >= amount`.
+    /// Does not test the balance: callers pay only when CanAfford(amount).
     void aCoins(int amount);
+    /// Whether `price` coins can be paid: `coinCount >= price`.
+    bool CanAfford(int price) const;
     /// Adds 100 coins (a designer's shortcut; nothing in the game calls it).
     void SomeMethod();
 

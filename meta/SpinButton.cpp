@@ -31,7 +31,7 @@ void SpinButton::OnSpinButtonClicked() {
 }
 
 bool SpinButton::affordable() const {
-    return CoinMaster::instance->coinCount >= spinPrice;
+    return CoinMaster::instance->CanAfford(spinPrice);
 }
 
 }  // namespace meta

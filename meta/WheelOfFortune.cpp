@@ -98,7 +98,7 @@ void WheelOfFortune::labelSegment(int k) {
 }
 
 bool WheelOfFortune::affordable() const {
-    return CoinMaster::instance->coinCount >= spinPrice;
+    return CoinMaster::instance->CanAfford(spinPrice);
 }
 
 void WheelOfFortune::onFrame() {
