@@ -1,8 +1,7 @@
 #include "battle/Bullet.h"
 
+#include "battle/EnemyHit.h"
 #include "battle/Homing.h"
-#include "battle/Tags.h"
-#include "battle/enemyHealth.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/physics/Collider.h"
@@ -38,9 +37,7 @@ void Bullet::onPhysicsTick() {
 }
 
 void Bullet::onContactBegin(engine::Collider& other) {
-    engine::GameObject& o = other.object();
-    if (!isEnemy(o)) return;
-    o.require<enemyHealth>().TakeDamage(bulletDamage);
+    if (!hitEnemy(other, bulletDamage)) return;
     if (vfx) scene().clone(vfx.get(), object().position(), engine::Quat::identity());
     scene().destroy(object());
 }

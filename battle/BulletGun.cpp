@@ -1,7 +1,6 @@
 #include "battle/BulletGun.h"
 
-#include "battle/Tags.h"
-#include "battle/enemyHealth.h"
+#include "battle/EnemyHit.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -41,9 +40,7 @@ void BulletGun::onPhysicsTick() {
 }
 
 void BulletGun::onContactBegin(engine::Collider& other) {
-    engine::GameObject& o = other.object();
-    if (!isEnemy(o)) return;
-    o.require<enemyHealth>().TakeDamage(bulletDamage);
+    if (!hitEnemy(other, bulletDamage)) return;
     scene().clone(vfx.get(), object().position(), engine::Quat::identity());
     scene().destroy(object());
 }

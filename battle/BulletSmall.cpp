@@ -1,8 +1,7 @@
 #include "battle/BulletSmall.h"
 
+#include "battle/EnemyHit.h"
 #include "battle/Homing.h"
-#include "battle/Tags.h"
-#include "battle/enemyHealth.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
@@ -37,9 +36,7 @@ void BulletSmall::onPhysicsTick() {
 }
 
 void BulletSmall::onContactBegin(engine::Collider& other) {
-    engine::GameObject& o = other.object();
-    if (!isEnemy(o)) return;
-    o.require<enemyHealth>().TakeDamage(bulletDamage);
+    if (!hitEnemy(other, bulletDamage)) return;
     scene().destroy(object());
 }
 
