@@ -1,8 +1,8 @@
 // The built-in player run by the real program, headless, on the small test campaign
 // (tests/scenes/autoplay_campaign.json): two battles won from a fresh save with a few spins of
 // the wheel between them, then battle 3, which nobody survives, lost twice. Its battle lines,
-// the analytics events and the save must all tell the same story, and a second run with the
-// same seed must tell it byte for byte.
+// the analytics events and the save must all tell the same story; and the game's own battle 1
+// played twice with one seed must give the same line and state byte for byte.
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -114,12 +114,21 @@ TEST_F(AutoplayCampaign, WinsTwoBattlesFromAFreshSaveThenLosesTheThirdTwice) {
     EXPECT_TRUE(menuShown);
 }
 
-TEST_F(AutoplayCampaign, TheSameSeedAndFreshSavePlayBattleOneTheSameWay) {
-    const Outcome first = play(1, "17", "first");
-    const Outcome second = play(1, "17", "second");
+// The game's own battle 1, all four tank kinds and their projectiles in play: the same seed
+// and a fresh save give the same line and the same state, byte for byte.
+TEST_F(AutoplayCampaign, TheGamesOwnBattleOnePlaysTheSameWayTwiceWithOneSeed) {
+    auto battleOne = [this](const std::string& tag) {
+        return run({"--headless", "--autoplay", "--battles", "1", "--seed", "17", "--save",
+                    (dir / (tag + ".db")).string(), "--analytics",
+                    (dir / (tag + ".jsonl")).string(), "--log", (dir / (tag + ".log")).string(),
+                    "--dump", (dir / (tag + "-dump.json")).string()});
+    };
+    const Outcome first = battleOne("first");
+    const Outcome second = battleOne("second");
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(second.status, 0) << second.err;
     ASSERT_EQ(jsonLines(first.out).size(), 1u) << first.out;
+    EXPECT_EQ(jsonLines(first.out)[0].at("battle"), 1);
     EXPECT_EQ(first.out, second.out);
     const std::string firstDump = readText(dir / "first-dump.json");
     EXPECT_FALSE(firstDump.empty());
