@@ -37,12 +37,14 @@ int occurrences(const std::string& text, const std::string& what) {
     return n;
 }
 
+// Each run keeps its save in a folder of its own: the preferences beside it (the first-run
+// hints already seen) are part of what a fresh start is.
 class AutoplayCampaign : public ProgramTest {
   protected:
     Outcome play(int battles, const std::string& seed, const std::string& tag = "run") {
         return run({"--headless", "--autoplay", "--battles", std::to_string(battles), "--seed",
                     seed, "--scene", source("tests/scenes/autoplay_campaign.json"), "--save",
-                    (dir / (tag + ".db")).string(), "--analytics",
+                    (dir / tag / "progress.db").string(), "--analytics",
                     (dir / (tag + ".jsonl")).string(), "--log", (dir / (tag + ".log")).string(),
                     "--dump", (dir / (tag + "-dump.json")).string()});
     }
@@ -102,7 +104,8 @@ TEST_F(AutoplayCampaign, WinsTwoBattlesFromAFreshSaveThenLosesTheThirdTwice) {
     const std::string log = readText(dir / "run.log");
     const int spins = occurrences(log, "Выбрана ячейка: ");
     EXPECT_GE(spins, 1) << "the coins of battle 1 pay for a spin";
-    engine::SqliteStore save((dir / "run.db").string(), engine::SqliteStore::Access::ReadOnly);
+    engine::SqliteStore save((dir / "run" / "progress.db").string(),
+                             engine::SqliteStore::Access::ReadOnly);
     EXPECT_EQ(save.getInt(progression::kCurrentLevelKey, 0), 3);
     EXPECT_EQ(save.getInt(progression::kCoinsKey, -1), earned - kLossPerSpin * spins);
 
@@ -119,7 +122,7 @@ TEST_F(AutoplayCampaign, WinsTwoBattlesFromAFreshSaveThenLosesTheThirdTwice) {
 TEST_F(AutoplayCampaign, TheGamesOwnBattleOnePlaysTheSameWayTwiceWithOneSeed) {
     auto battleOne = [this](const std::string& tag) {
         return run({"--headless", "--autoplay", "--battles", "1", "--seed", "17", "--save",
-                    (dir / (tag + ".db")).string(), "--analytics",
+                    (dir / tag / "progress.db").string(), "--analytics",
                     (dir / (tag + ".jsonl")).string(), "--log", (dir / (tag + ".log")).string(),
                     "--dump", (dir / (tag + "-dump.json")).string()});
     };
