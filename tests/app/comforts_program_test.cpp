@@ -52,6 +52,9 @@ TEST_F(ComfortProgram, SaysItsVersion) {
 }
 
 TEST_F(ComfortProgram, TheWindowRunsWithThePlayersPreferencesAndLeavesThemAsTheyWere) {
+#ifndef SHIPGUARD_TEST_FRONTEND
+    GTEST_SKIP() << "this build has no window";
+#endif
     // A player who chose fullscreen, 30 frames a second, no sound and the fastest battles.
     const std::string prefs =
         R"({"fullscreen": 1, "frameCap": 30, "soundOn": 0, "musicOn": 0, "gameSpeed": 3})";
