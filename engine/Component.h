@@ -16,6 +16,7 @@
 //   onDestroy       when the object's destruction takes effect
 // An EngineError escaping a moment stops that moment only: one warning line, then carry on.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -68,8 +69,23 @@ class Component {
     /// Whether the behaviour sits on an object (a free-standing one has no world).
     bool attached() const { return object_ != nullptr; }
 
+    /// The repeating moments a type defines itself, so that the frame walks only the
+    /// behaviours that have the moment it calls. ENGINE_COMPONENT fills it in from the class;
+    /// a type declared without it counts as defining both.
+    static constexpr unsigned kFrameMoment = 1u << 0;
+    static constexpr unsigned kPhysicsTickMoment = 1u << 1;
+    virtual unsigned repeatingMoments() const { return kFrameMoment | kPhysicsTickMoment; }
+
   protected:
     bool enabled_ = true;
+
+    /// Whether a moment named through the final type (`&Type::onFrame`) is declared below
+    /// Component: an inherited empty moment keeps the base class's member pointer type.
+    template <class Declaring>
+    static constexpr bool declaresMoment(void (Declaring::*)()) {
+        return true;
+    }
+    static constexpr bool declaresMoment(void (Component::*)()) { return false; }
 
   private:
     friend class GameObject;
@@ -78,22 +94,33 @@ class Component {
     GameObject* object_ = nullptr;
     bool created_ = false;
     bool started_ = false;
-    bool activated_ = false;          // onActivate ran and onDeactivate has not yet
-    std::ptrdiff_t sceneIndex_ = -1;  // slot in Scene::behaviours(), -1 when not listed
+    bool activated_ = false;  // onActivate ran and onDeactivate has not yet
+    // The scene's registration number, 0 when not listed: the scene's lists are in this order
+    // and find an entry by it.
+    std::uint64_t sceneSerial_ = 0;
+    unsigned sceneLists_ = 0;  // which of the scene's walked lists hold this behaviour
 };
 
 }  // namespace engine
 
-/// Inside a class derived from engine::Component: its type name (as written in scene files)
-/// and its factory.
-#define ENGINE_COMPONENT(Type)                                        \
-  public:                                                             \
-    static constexpr const char* kTypeName = #Type;                   \
-    const char* typeName() const override {                           \
-        return kTypeName;                                             \
-    }                                                                 \
-    std::unique_ptr<engine::Component> createEmpty() const override { \
-        return std::make_unique<Type>();                              \
-    }                                                                 \
-                                                                      \
+/// Inside a class derived from engine::Component: its type name (as written in scene files),
+/// its factory and the repeating moments it defines.
+#define ENGINE_COMPONENT(Type)                                          \
+  public:                                                               \
+    static constexpr const char* kTypeName = #Type;                     \
+    const char* typeName() const override {                             \
+        return kTypeName;                                               \
+    }                                                                   \
+    std::unique_ptr<engine::Component> createEmpty() const override {   \
+        return std::make_unique<Type>();                                \
+    }                                                                   \
+    unsigned repeatingMoments() const override {                        \
+        return (engine::Component::declaresMoment(&Type::onFrame)       \
+                    ? engine::Component::kFrameMoment                   \
+                    : 0u) |                                             \
+               (engine::Component::declaresMoment(&Type::onPhysicsTick) \
+                    ? engine::Component::kPhysicsTickMoment             \
+                    : 0u);                                              \
+    }                                                                   \
+                                                                        \
   private:

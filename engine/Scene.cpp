@@ -4,10 +4,12 @@
 #include <unordered_map>
 #include <variant>
 
+#include "engine/Camera.h"
 #include "engine/Reflect.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ParticleEffect.h"
 
 namespace engine {
 namespace {
@@ -223,16 +225,87 @@ GameObject& Scene::createTemplateChild(GameObject& parent, std::string name) {
     return create(std::move(name), &parent);
 }
 
+// --- the walked lists ------------------------------------------------------------------------
+
+void Scene::OrderedList::add(Component& c, std::uint64_t serial) {
+    items_.push_back(&c);
+    serials_.push_back(serial);
+}
+
+void Scene::OrderedList::remove(std::uint64_t serial) {
+    auto it = std::lower_bound(serials_.begin(), serials_.end(), serial);
+    if (it != serials_.end() && *it == serial)
+        clearAt(static_cast<std::size_t>(it - serials_.begin()));
+}
+
+void Scene::OrderedList::clearAt(std::size_t i) {
+    items_[i] = nullptr;
+    hasNulls_ = true;
+}
+
+void Scene::OrderedList::compact() {
+    if (!hasNulls_) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i]) continue;
+        items_[kept] = items_[i];
+        serials_[kept] = serials_[i];
+        ++kept;
+    }
+    items_.resize(kept);
+    serials_.resize(kept);
+    hasNulls_ = false;
+}
+
 void Scene::registerComponent(Component& c) {
-    c.sceneIndex_ = static_cast<std::ptrdiff_t>(behaviours_.size());
-    behaviours_.push_back(&c);
+    const std::uint64_t serial = nextSerial_++;
+    c.sceneSerial_ = serial;
+    c.sceneLists_ = kAwaitingFirstFrame;
+    behaviours_.add(c, serial);
+    awaitingFirstFrame_.add(c, serial);
+    const unsigned moments = c.repeatingMoments();
+    if (moments & Component::kFrameMoment) {
+        c.sceneLists_ |= kFrameTicked;
+        frameTicked_.add(c, serial);
+    }
+    if (moments & Component::kPhysicsTickMoment) {
+        c.sceneLists_ |= kPhysicsTicked;
+        physicsTicked_.add(c, serial);
+    }
+    // Once per behaviour here, instead of a cast of every behaviour in every frame.
+    if (dynamic_cast<ParticleEffect*>(&c)) {
+        c.sceneLists_ |= kEffect;
+        effects_.add(c, serial);
+    }
+    if (dynamic_cast<Camera*>(&c)) {
+        c.sceneLists_ |= kCamera;
+        cameras_.add(c, serial);
+    }
+}
+
+void Scene::unregisterComponent(Component& c) {
+    const std::uint64_t serial = c.sceneSerial_;
+    behaviours_.remove(serial);
+    if (c.sceneLists_ & kAwaitingFirstFrame) awaitingFirstFrame_.remove(serial);
+    if (c.sceneLists_ & kFrameTicked) frameTicked_.remove(serial);
+    if (c.sceneLists_ & kPhysicsTicked) physicsTicked_.remove(serial);
+    if (c.sceneLists_ & kEffect) effects_.remove(serial);
+    if (c.sceneLists_ & kCamera) cameras_.remove(serial);
+    c.sceneSerial_ = 0;
+    c.sceneLists_ = 0;
+}
+
+void Scene::markStarted(std::size_t awaitingIndex) {
+    Component* c = awaitingFirstFrame_[awaitingIndex];
+    c->sceneLists_ &= ~kAwaitingFirstFrame;
+    awaitingFirstFrame_.clearAt(awaitingIndex);
 }
 
 void Scene::registerTree(GameObject& root) {
     if (root.template_) return;
     for (GameObject* o : subtreeOf(root))
         for (auto& c : o->components_)
-            if (c->sceneIndex_ < 0) registerComponent(*c);
+            if (c->sceneSerial_ == 0) registerComponent(*c);
 }
 
 void Scene::start() {
@@ -404,11 +477,7 @@ void Scene::destroyNow(GameObject& object) {
         tweens_->stopAll(*o);
         for (auto& c : o->components_) {
             world_->stopRoutines(*c);
-            if (c->sceneIndex_ >= 0) {
-                behaviours_[static_cast<std::size_t>(c->sceneIndex_)] = nullptr;
-                c->sceneIndex_ = -1;
-                hasNulls_ = true;
-            }
+            if (c->sceneSerial_ != 0) unregisterComponent(*c);
         }
         o->life_->alive = false;
     }
@@ -420,11 +489,12 @@ void Scene::destroyNow(GameObject& object) {
 }
 
 void Scene::compact() {
-    if (!hasNulls_) return;
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i)
-        behaviours_[i]->sceneIndex_ = static_cast<std::ptrdiff_t>(i);
-    hasNulls_ = false;
+    behaviours_.compact();
+    awaitingFirstFrame_.compact();
+    frameTicked_.compact();
+    physicsTicked_.compact();
+    effects_.compact();
+    cameras_.compact();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The loaded scene: its objects, its templates, its physics world and its tweens.
 // A scene reload discards the whole Scene and builds a new one; the World survives.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,7 +71,7 @@ class Scene {
 
     /// Every behaviour of the scene's objects in load/creation order (templates excluded).
     /// Entries of destroyed behaviours are nullptr until compacted at the frame's end.
-    const std::vector<Component*>& behaviours() const { return behaviours_; }
+    const std::vector<Component*>& behaviours() const { return behaviours_.items(); }
 
   private:
     friend class GameObject;
@@ -80,8 +81,38 @@ class Scene {
         double dueTime;
     };
     struct CloneMap;
+
+    /// Behaviours in registration order, each kept with its registration number: an entry is
+    /// found by binary search and nulled at once, and the nulls are squeezed out later without
+    /// touching the behaviours themselves.
+    class OrderedList {
+      public:
+        void add(Component& c, std::uint64_t serial);
+        /// Nulls the entry registered as `serial`, if the list holds it.
+        void remove(std::uint64_t serial);
+        void clearAt(std::size_t i);
+        void compact();
+        std::size_t size() const { return items_.size(); }
+        Component* operator[](std::size_t i) const { return items_[i]; }
+        const std::vector<Component*>& items() const { return items_; }
+
+      private:
+        std::vector<Component*> items_;
+        std::vector<std::uint64_t> serials_;
+        bool hasNulls_ = false;
+    };
+    // Which of the walked lists below hold a behaviour (Component::sceneLists_).
+    static constexpr unsigned kAwaitingFirstFrame = 1u << 0;
+    static constexpr unsigned kFrameTicked = 1u << 1;
+    static constexpr unsigned kPhysicsTicked = 1u << 2;
+    static constexpr unsigned kEffect = 1u << 3;
+    static constexpr unsigned kCamera = 1u << 4;
+
     void registerTree(GameObject& root);
     void registerComponent(Component& c);
+    void unregisterComponent(Component& c);
+    /// Called by the World when a behaviour had its first frame: it leaves the waiting list.
+    void markStarted(std::size_t awaitingIndex);
     /// Brings the moments of `root`'s subtree in line with its active-in-scene state:
     /// onDeactivate where it stopped, then onCreate and onActivate (in two passes, depth-first)
     /// where it became active. Does nothing before start().
@@ -103,10 +134,17 @@ class Scene {
     std::unique_ptr<Tweens> tweens_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
-    std::vector<Component*> behaviours_;
+    // The frame's phases walk only the lists that concern them, each in registration order
+    // (a sublist of behaviours_), so a behaviour without the moment costs nothing.
+    OrderedList behaviours_;
+    OrderedList awaitingFirstFrame_;  // not started yet, active or not
+    OrderedList frameTicked_;         // types that define onFrame
+    OrderedList physicsTicked_;       // types that define onPhysicsTick
+    OrderedList effects_;             // particle effects, simulated every frame
+    OrderedList cameras_;
+    std::uint64_t nextSerial_ = 1;
     std::vector<PendingDestroy> pendingDestroy_;
     bool started_ = false;
-    bool hasNulls_ = false;    // behaviours_ holds entries of destroyed behaviours
     bool discarding_ = false;  // deactivateAll() ran: no creation or activation moments
 };
 

@@ -104,8 +104,9 @@ void World::discardScene() {
 
 Camera* World::mainCamera() const {
     if (!scene_) return nullptr;
-    for (Component* c : scene_->behaviours())
-        if (auto* camera = dynamic_cast<Camera*>(c))
+    const auto& cameras = scene_->cameras_;
+    for (std::size_t i = 0; i < cameras.size(); ++i)
+        if (auto* camera = static_cast<Camera*>(cameras[i]))
             if (camera->enabled() && camera->object().activeInScene()) return camera;
     return nullptr;
 }
@@ -175,18 +176,21 @@ void World::frame(float dt) {
     input_.endFrame();
 }
 
+// The waiting list holds exactly the behaviours not started yet, in scene order.
 void World::runFirstFrames() {
-    auto& list = scene_->behaviours_;
+    auto& list = scene_->awaitingFirstFrame_;
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
         Component* c = list[i];
-        if (!c || c->started_ || !c->object().activeInScene()) continue;
+        if (!c || !c->object().activeInScene()) continue;
         c->started_ = true;
+        scene_->markStarted(i);
         guarded(c, "onFirstFrame", [c] { c->onFirstFrame(); });
     }
+    list.compact();
 }
 
 void World::runFrameTicks() {
-    auto& list = scene_->behaviours_;
+    auto& list = scene_->frameTicked_;
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
         Component* c = list[i];
         if (!c || !c->started_ || !c->object().activeInScene()) continue;
@@ -223,7 +227,7 @@ void World::runPhysicsTick() {
     runFirstFrames();
     float frameTime = time_.frameTime_;
     time_.frameTime_ = Time::kPhysicsTick;  // what a tick moment sees as the step it is in
-    auto& list = scene_->behaviours_;
+    auto& list = scene_->physicsTicked_;
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
         Component* c = list[i];
         if (!c || !c->started_ || !c->object().activeInScene()) continue;
@@ -247,9 +251,9 @@ void World::runPhysicsTick() {
 }
 
 void World::runEffects(float dt) {
-    auto& list = scene_->behaviours_;
+    auto& list = scene_->effects_;
     for (std::size_t i = 0, n = list.size(); i < n; ++i)
-        if (auto* effect = dynamic_cast<ParticleEffect*>(list[i]))
+        if (auto* effect = static_cast<ParticleEffect*>(list[i]))
             if (effect->object().activeInScene()) effect->simulate(dt);
 }
 

@@ -14,7 +14,7 @@ namespace engine {
 class PhysicsWorld;
 
 class Collider : public Component {
-public:
+  public:
     /// Lets handles and look-ups name "any collider" (Ref<Collider>, require<Collider>()).
     static constexpr const char* kTypeName = "Collider";
     bool isTrigger = false;
@@ -31,9 +31,10 @@ public:
         bool appliedTrigger = false;
         Vec2 appliedPosition;
         float appliedAngle = 0;
+        friend bool operator==(const BodySlot&, const BodySlot&) = default;
     } slot;
 
-protected:
+  protected:
     void reflectCollider(FieldVisitor& f) {
         f.field("enabled", enabled_);
         f.field("isTrigger", isTrigger);
@@ -43,7 +44,7 @@ protected:
 
 class BoxCollider : public Collider {
     ENGINE_COMPONENT(BoxCollider)
-public:
+  public:
     Vec2 size{1, 1};
     /// World axis-aligned box of the (possibly rotated and scaled) box, computed from the
     /// object's transform now (exact, no physics skin; also works on templates).
@@ -56,7 +57,7 @@ public:
 
 class CircleCollider : public Collider {
     ENGINE_COMPONENT(CircleCollider)
-public:
+  public:
     float radius = 0.5f;
     void reflect(FieldVisitor& f) override {
         reflectCollider(f);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <unordered_map>
 #include <utility>
 
@@ -140,7 +143,56 @@ struct PhysicsWorld::Impl {
         Vec2 appliedPosition;
         Quat appliedRotation;
         float appliedAngle = 0;  // radians, of appliedRotation
+        // The object's RigidBody as of `componentsSeen` behaviours on it. An object only ever
+        // gains behaviours (until it goes, and its body with it), so an unchanged count means
+        // an unchanged answer.
+        RigidBody* rigidBody = nullptr;
+        std::size_t componentsSeen = 0;
+        std::size_t orderIndex = 0;  // its entry in `order`
     };
+
+    /// What the last carry-in of a body read from its object and collider, kept densely in
+    /// creation order, the order every sweep goes in. A query's sweep compares these with the
+    /// object and its collider and passes over a body where nothing differs (the full carry-in
+    /// would find nothing to do: it compares the same values with what it applied), without
+    /// touching the body's own records. A parented object or several colliders go the full way.
+    struct Seen {
+        Body* body = nullptr;  // nullptr: the body is gone, its entry squeezed out later
+        const GameObject* object = nullptr;
+        const Collider* collider = nullptr;
+        const BoxCollider* box = nullptr;
+        const CircleCollider* circle = nullptr;
+        bool valid = false;  // false: the next sweep goes the full way
+        bool enabled = false;
+        bool trigger = false;
+        int layer = 0;
+        Vec3 localPosition;
+        Quat localRotation;
+        Vec3 localScale;
+        Vec2 offset;
+        Vec2 size;
+        float radius = 0;
+    };
+
+    /// A body's object placement in the world; a root's is its own fields, read directly.
+    struct Placement {
+        Vec2 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    static Placement placementOf(const GameObject& o) {
+        if (!o.parent()) return {o.localPosition.xy(), o.localRotation, o.localScale};
+        return {o.position().xy(), o.rotation(), o.lossyScale()};
+    }
+
+    static RigidBody* rigidBodyOf(Body& b) {
+        const std::size_t count = b.object->components().size();
+        if (count != b.componentsSeen) {
+            b.rigidBody = b.object->get<RigidBody>();
+            b.componentsSeen = count;
+        }
+        return b.rigidBody;
+    }
 
     explicit Impl(const PhysicsWorld& owner) : owner(owner) { world.SetContactListener(&recorder); }
 
@@ -148,7 +200,8 @@ struct PhysicsWorld::Impl {
     ContactRecorder recorder;  // declared first: it outlives the world that calls it
     b2World world{b2Vec2(0, 0)};
     std::unordered_map<const GameObject*, std::unique_ptr<Body>> bodies;
-    std::vector<Body*> bodyOrder;  // creation order, so syncing is the same on every run
+    std::vector<Seen> order;  // creation order, so syncing is the same on every run
+    std::size_t gone = 0;     // entries of `order` whose body is gone
     std::unordered_map<const Collider*, std::unique_ptr<Fixture>> fixtures;
     std::uint64_t nextOrder = 0;
 
@@ -172,7 +225,7 @@ struct PhysicsWorld::Impl {
         b.appliedRotation = o.rotation();
         b.appliedAngle = zAngleRadians(b.appliedRotation);
         b2BodyDef def;
-        def.type = o.get<RigidBody>() ? b2_dynamicBody : b2_staticBody;
+        def.type = rigidBodyOf(b) ? b2_dynamicBody : b2_staticBody;
         def.position = toB2(b.appliedPosition);
         def.angle = b.appliedAngle;
         def.gravityScale = 0;
@@ -182,24 +235,98 @@ struct PhysicsWorld::Impl {
         def.awake = true;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&o);
         b.body = world.CreateBody(&def);
-        bodyOrder.push_back(&b);
+        b.orderIndex = order.size();
+        Seen entry;
+        entry.body = &b;
+        entry.object = &o;
+        order.push_back(entry);
         return b;
     }
 
     void dropBody(Body& b) {
         world.DestroyBody(b.body);
-        bodyOrder.erase(std::find(bodyOrder.begin(), bodyOrder.end(), &b));
+        order[b.orderIndex] = {};
+        ++gone;
         bodies.erase(b.object);
     }
 
+    /// Squeezes out the entries of gone bodies once they are a fair share of the list, so
+    /// that dropping a body costs no search and no move of the others.
+    void squeezeOrder() {
+        constexpr std::size_t kSmallest = 32;
+        if (gone < kSmallest || gone * 8 < order.size()) return;
+        std::size_t kept = 0;
+        for (Seen& s : order) {
+            if (!s.body) continue;
+            s.body->orderIndex = kept;
+            order[kept++] = s;
+        }
+        order.resize(kept);
+        gone = 0;
+    }
+
+    /// Same bytes as the snapshot. remember() keeps no snapshot holding a NaN, so for the
+    /// values a snapshot can hold this is the full carry-in's own equality; a -0 where a 0 was
+    /// only sends the body the full way.
+    template <class T>
+    static bool sameBits(const T& now, const T& seen) {
+        return std::memcmp(&now, &seen, sizeof(T)) == 0;
+    }
+
+    static bool unchanged(const Seen& s) {
+        if (!s.valid) return false;
+        const GameObject& o = *s.object;
+        const Collider& c = *s.collider;
+        return !o.parent() && sameBits(o.localPosition, s.localPosition) &&
+               sameBits(o.localRotation, s.localRotation) && sameBits(o.localScale, s.localScale) &&
+               o.layer == s.layer && c.enabled() == s.enabled && c.isTrigger == s.trigger &&
+               sameBits(c.offset, s.offset) && (!s.box || sameBits(s.box->size, s.size)) &&
+               (!s.circle || sameBits(s.circle->radius, s.radius));
+    }
+
+    static bool anyNaN(std::initializer_list<float> values) {
+        return std::any_of(values.begin(), values.end(), [](float v) { return std::isnan(v); });
+    }
+
+    static void remember(Seen& s) {
+        const Body& b = *s.body;
+        const GameObject& o = *s.object;
+        s.valid = !o.parent() && b.fixtures.size() == 1;
+        if (!s.valid) return;
+        const Fixture& f = *b.fixtures.front();
+        s.collider = f.collider;
+        s.box = f.box;
+        s.circle = f.circle;
+        s.enabled = f.collider->enabled();
+        s.trigger = f.collider->isTrigger;
+        s.layer = o.layer;
+        s.localPosition = o.localPosition;
+        s.localRotation = o.localRotation;
+        s.localScale = o.localScale;
+        s.offset = f.collider->offset;
+        s.size = f.box ? f.box->size : Vec2{};
+        s.radius = f.circle ? f.circle->radius : 0;
+        const Vec3 p = s.localPosition, k = s.localScale;
+        const Quat q = s.localRotation;
+        s.valid = !anyNaN({p.x, p.y, p.z, q.x, q.y, q.z, q.w, k.x, k.y, k.z, s.offset.x, s.offset.y,
+                           s.size.x, s.size.y, s.radius});
+    }
+
+    /// The next sweep carries every body in the full way (the layer table changed).
+    void forgetSeen() {
+        for (Seen& s : order)
+            s.valid = false;
+    }
+
     static void writeSlot(const Fixture& f) {
-        Collider::BodySlot& slot = f.collider->slot;
-        slot.body = f.body->body;
-        slot.fixture = f.fixture;
-        slot.appliedEnabled = f.enabled;
-        slot.appliedTrigger = f.trigger;
-        slot.appliedPosition = f.body->appliedPosition;
-        slot.appliedAngle = f.body->appliedAngle * kRad2Deg;
+        const Collider::BodySlot now{f.body->body,
+                                     f.fixture,
+                                     f.enabled,
+                                     f.trigger,
+                                     f.body->appliedPosition,
+                                     f.body->appliedAngle * kRad2Deg};
+        // Written only when it differs: most bodies are swept unchanged many times a frame.
+        if (!(f.collider->slot == now)) f.collider->slot = now;
     }
 
     void add(Collider& c) {
@@ -233,6 +360,7 @@ struct PhysicsWorld::Impl {
         body.fixtures.push_back(&f);
         writeSlot(f);
         fixtures.emplace(&c, std::move(record));
+        order[body.orderIndex].valid = false;
     }
 
     void remove(Collider& c) {
@@ -244,7 +372,10 @@ struct PhysicsWorld::Impl {
         body.fixtures.erase(std::find(body.fixtures.begin(), body.fixtures.end(), f));
         fixtures.erase(it);
         c.slot = {};
-        if (body.fixtures.empty()) dropBody(body);
+        if (body.fixtures.empty())
+            dropBody(body);
+        else
+            order[body.orderIndex].valid = false;
     }
 
     const Fixture* find(const Collider& c) const {
@@ -277,52 +408,71 @@ struct PhysicsWorld::Impl {
     }
 
     /// Carries what game code may have changed into Box2D: transforms, shapes and flags, and
-    /// before a step also the body type and velocity.
+    /// before a step also the body type and velocity (every body then: the velocities go in
+    /// anyway).
     void carryIn(bool beforeStep) {
-        for (Body* b : bodyOrder) {
-            GameObject& o = *b->object;
-            RigidBody* rb = nullptr;
-            if (beforeStep) {
-                rb = o.get<RigidBody>();
-                b2BodyType type = rb ? b2_dynamicBody : b2_staticBody;
-                if (b->body->GetType() != type) b->body->SetType(type);
+        squeezeOrder();
+        // The list is dense but the objects and colliders it points at lie all over the heap:
+        // their memory is asked for a few bodies ahead.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i + kAhead < order.size() && order[i + kAhead].valid) {
+                const Seen& next = order[i + kAhead];
+                __builtin_prefetch(&next.object->localPosition);
+                __builtin_prefetch(&next.object->localScale);
+                __builtin_prefetch(&next.collider->offset);
             }
-            Vec3 scale = o.lossyScale();
-            bool reshaped = false;
-            for (Fixture* f : b->fixtures)
-                reshaped |= carryIn(*f, scale);
-            if (reshaped && b->body->GetType() == b2_dynamicBody) b->body->ResetMassData();
-            Vec2 position = o.position().xy();
-            Quat rotation = o.rotation();
-            bool turned = !(rotation == b->appliedRotation);
-            if (turned) {
-                b->appliedRotation = rotation;
-                float angle = zAngleRadians(rotation);
-                turned = angle != b->appliedAngle;
-                b->appliedAngle = angle;
-            }
-            if (reshaped || turned || position != b->appliedPosition) {
-                b->body->SetTransform(toB2(position), b->appliedAngle);
-                b->appliedPosition = position;
-            }
-            if (rb) b->body->SetLinearVelocity(toB2(rb->velocity));
-            for (Fixture* f : b->fixtures)
-                writeSlot(*f);
+            Seen& s = order[i];
+            if (!s.body || (!beforeStep && unchanged(s))) continue;
+            carryIn(*s.body, beforeStep);
+            remember(s);
         }
+    }
+
+    void carryIn(Body& b, bool beforeStep) {
+        RigidBody* rb = nullptr;
+        if (beforeStep) {
+            rb = rigidBodyOf(b);
+            b2BodyType type = rb ? b2_dynamicBody : b2_staticBody;
+            if (b.body->GetType() != type) b.body->SetType(type);
+        }
+        const Placement now = placementOf(*b.object);
+        bool reshaped = false;
+        for (Fixture* f : b.fixtures)
+            reshaped |= carryIn(*f, now.scale);
+        if (reshaped && b.body->GetType() == b2_dynamicBody) b.body->ResetMassData();
+        bool turned = !(now.rotation == b.appliedRotation);
+        if (turned) {
+            b.appliedRotation = now.rotation;
+            float angle = zAngleRadians(now.rotation);
+            turned = angle != b.appliedAngle;
+            b.appliedAngle = angle;
+        }
+        if (reshaped || turned || now.position != b.appliedPosition) {
+            b.body->SetTransform(toB2(now.position), b.appliedAngle);
+            b.appliedPosition = now.position;
+        }
+        if (rb) b.body->SetLinearVelocity(toB2(rb->velocity));
+        for (Fixture* f : b.fixtures)
+            writeSlot(*f);
     }
 
     /// Writes moving bodies back to their objects.
     void carryOut() {
-        for (Body* b : bodyOrder) {
-            if (b->body->GetType() != b2_dynamicBody) continue;
+        for (Seen& s : order) {
+            Body* b = s.body;
+            if (!b || b->body->GetType() != b2_dynamicBody) continue;
             GameObject& o = *b->object;
             Vec2 moved = fromB2(b->body->GetPosition());
             if (moved != b->appliedPosition) {
                 o.setPosition({moved.x, moved.y, o.position().z});
                 // Read back, so that a parent's rounding does not look like a move by game code.
                 b->appliedPosition = o.position().xy();
+                // What was applied moved under the snapshot: game code putting the object back
+                // where the snapshot saw it would otherwise look like no change at all.
+                s.valid = false;
             }
-            if (auto* rb = o.get<RigidBody>()) rb->velocity = fromB2(b->body->GetLinearVelocity());
+            if (auto* rb = rigidBodyOf(*b)) rb->velocity = fromB2(b->body->GetLinearVelocity());
         }
     }
 
@@ -365,6 +515,7 @@ void PhysicsWorld::setLayersMeet(int a, int b, bool meet) {
         meets_[a] &= ~(1u << b);
         meets_[b] &= ~(1u << a);
     }
+    impl_->forgetSeen();
 }
 
 bool PhysicsWorld::layersMeet(int a, int b) const {

@@ -1,8 +1,9 @@
 #pragma once
 // The 2D physics of one scene, a thin adapter over Box2D (which no header includes).
 // Box2D is never called inside its own callbacks: contacts are gathered during the step and
-// handed out afterwards. Queries first carry in what game code changed since the last step
-// (transforms, flags), so they see the scene as it is now.
+// handed out afterwards. Queries first carry in what game code changed since the last step or
+// query (transforms, shapes, flags, written through any route), so they see the scene as it is
+// now; a body whose object and collider read as they did last time is passed over.
 #include <array>
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ namespace engine {
 class Collider;
 
 class PhysicsWorld {
-public:
+  public:
     static constexpr int kMaxLayers = 16;
 
     PhysicsWorld();
@@ -60,7 +61,7 @@ public:
     Collider* colliderAt(Vec2 point) const;
     std::size_t bodyCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<std::string> layerNames_;

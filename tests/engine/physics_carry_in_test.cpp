@@ -1,0 +1,269 @@
+// Queries see the scene as it is now: whatever game code changed since the previous query, by
+// any route, is in the answer, also when it only undid what a physics step did.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::CircleCollider;
+using engine::Collider;
+using engine::GameObject;
+using engine::LayerMask;
+using engine::Quat;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr int kEnemyLayer = 3;
+constexpr LayerMask kEnemies{1u << kEnemyLayer};
+constexpr float kProbeRadius = 0.1f;
+
+struct ChangeCase {
+    const char* label;
+    bool circle;       // a circle of radius 0.5, or a box 4 wide and 0.2 high
+    bool underParent;  // the target is a child of "Holder" (at the origin)
+    Vec2 probe;        // where both queries look
+    bool foundBefore;
+    bool foundAfter;
+    void (*change)(GameObject& target, Scene& scene);
+};
+
+class QueryAfterChange : public testing_support::WorldFixture,
+                         public ::testing::WithParamInterface<ChangeCase> {
+  protected:
+    bool found(Vec2 at) {
+        return !scene().physics().overlapCircle(at, kProbeRadius, kEnemies).empty();
+    }
+};
+
+TEST_P(QueryAfterChange, SeesTheChangeMadeSinceThePreviousQuery) {
+    const ChangeCase& c = GetParam();
+    buildScene([&](Scene& s) {
+        GameObject* parent = c.underParent ? &s.create("Holder") : nullptr;
+        GameObject& target = s.create("Target", parent);
+        target.layer = kEnemyLayer;
+        if (c.circle)
+            target.add<CircleCollider>();
+        else
+            target.add<BoxCollider>().size = {4, 0.2f};
+        s.create("Far").localPosition = {0, 5, 0};
+    });
+    step(3);
+    // Twice: the second query finds nothing new since the first.
+    ASSERT_EQ(found(c.probe), c.foundBefore);
+    ASSERT_EQ(found(c.probe), c.foundBefore);
+    c.change(scene().require(c.underParent ? "Holder/Target" : "Target"), scene());
+    EXPECT_EQ(found(c.probe), c.foundAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueryAfterChange,
+    ::testing::Values(
+        ChangeCase{"PositionAssigned",
+                   false,
+                   false,
+                   {0, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene&) {
+                       o.localPosition = {5, 0, 0};
+                   }},
+        ChangeCase{"PositionMemberWritten",
+                   false,
+                   false,
+                   {0, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene&) { o.localPosition.x = 5; }},
+        ChangeCase{"PositionSet",
+                   false,
+                   false,
+                   {0, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene&) {
+                       o.setPosition({5, 0, 0});
+                   }},
+        ChangeCase{"TranslatedLocally",
+                   false,
+                   false,
+                   {0, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene&) {
+                       o.translateLocal({5, 0, 0});
+                   }},
+        ChangeCase{"RotationAssigned",
+                   false,
+                   false,
+                   {1.5f, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene&) { o.localRotation = Quat::aroundZ(90); }},
+        ChangeCase{"RotationSet",
+                   false,
+                   false,
+                   {1.5f, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene&) { o.setRotation(Quat::aroundZ(90)); }},
+        ChangeCase{"ScaleAssigned",
+                   false,
+                   false,
+                   {1.5f, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene&) {
+                       o.localScale = {0.25f, 1, 1};
+                   }},
+        ChangeCase{"ColliderOffset",
+                   false,
+                   false,
+                   {1.5f, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene&) {
+                       o.require<BoxCollider>().offset = {0, 3};
+                   }},
+        ChangeCase{"BoxSize",
+                   false,
+                   false,
+                   {1.5f, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene&) {
+                       o.require<BoxCollider>().size = {1, 0.2f};
+                   }},
+        ChangeCase{"CircleRadius",
+                   true,
+                   false,
+                   {1.5f, 0},
+                   false,
+                   true,
+                   [](GameObject& o, Scene&) { o.require<CircleCollider>().radius = 2; }},
+        ChangeCase{"Disabled",
+                   false,
+                   false,
+                   {0, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene&) { o.require<Collider>().setEnabled(false); }},
+        ChangeCase{"OnAnotherLayer",
+                   false,
+                   false,
+                   {0, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene&) { o.layer = 1; }},
+        ChangeCase{"SecondColliderAdded",
+                   false,
+                   false,
+                   {0, 5},
+                   false,
+                   true,
+                   [](GameObject& o, Scene&) {
+                       o.add<CircleCollider>().offset = {0, 5};
+                   }},
+        ChangeCase{"ParentMoved",
+                   false,
+                   true,
+                   {0, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene&) {
+                       o.parent()->localPosition = {0, 5, 0};
+                   }},
+        ChangeCase{"ParentTurned",
+                   false,
+                   true,
+                   {1.5f, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene&) { o.parent()->setRotation(Quat::aroundZ(90)); }},
+        ChangeCase{"MovedUnderAnotherParent",
+                   false,
+                   false,
+                   {0, 0},
+                   true,
+                   false,
+                   [](GameObject& o, Scene& sc) { o.setParent(&sc.require("Far"), false); }}),
+    [](const auto& tested) { return std::string(tested.param.label); });
+
+class CarryIn : public testing_support::WorldFixture {
+  protected:
+    bool found(Vec2 at, float radius = kProbeRadius) {
+        return !scene().physics().overlapCircle(at, radius, kEnemies).empty();
+    }
+};
+
+// The step moves the body and writes its place back; game code then puts the object exactly
+// where the physics world last read it, before the step.
+TEST_F(CarryIn, AQuerySeesAnObjectPutBackWhereItWasBeforeAStep) {
+    buildScene([](Scene& s) {
+        GameObject& o = s.create("Shot");
+        o.layer = kEnemyLayer;
+        o.add<CircleCollider>().radius = 0.05f;
+        o.add<engine::RigidBody>().velocity = {10, 0};
+    });
+    ASSERT_TRUE(found({0, 0}));
+    step(1, 0.02f);  // one tick: 0.2 to the right
+    GameObject& shot = scene().require("Shot");
+    ASSERT_NEAR(shot.position().x, 0.2f, 1e-4f);
+    shot.setPosition({0, 0, 0});  // no query in between
+    shot.require<engine::RigidBody>().velocity = {};
+    EXPECT_TRUE(found({0, 0}));
+    EXPECT_FALSE(found({0.2f, 0}));
+}
+
+TEST_F(CarryIn, APointQuerySeesAMoveSinceThePreviousOne) {
+    buildScene([](Scene& s) { s.create("Box").add<BoxCollider>(); });
+    auto& physics = scene().physics();
+    ASSERT_NE(physics.colliderAt({0, 0}), nullptr);
+    scene().require("Box").localPosition.y = 3;
+    EXPECT_EQ(physics.colliderAt({0, 0}), nullptr);
+    EXPECT_NE(physics.colliderAt({0, 3}), nullptr);
+}
+
+// Enough bodies go at once for the physics world to tidy its records; the rest stay exactly
+// where they are, and new ones join.
+TEST_F(CarryIn, ManyBodiesGoingAtOnceLeaveTheOthersInPlace) {
+    constexpr int kCount = 200;
+    buildScene([](Scene& s) {
+        for (int i = 0; i < kCount; ++i) {
+            GameObject& o = s.create("Body" + std::to_string(i));
+            o.layer = kEnemyLayer;
+            o.localPosition = {static_cast<float>(i), 0, 0};
+            o.add<CircleCollider>().radius = 0.25f;
+        }
+    });
+    step(2);
+    for (int i = 0; i < kCount; i += 2)
+        scene().destroy(scene().require("Body" + std::to_string(i)));
+    step(2);
+    ASSERT_EQ(scene().physics().bodyCount(), static_cast<std::size_t>(kCount / 2));
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(found({static_cast<float>(i), 0}), i % 2 == 1) << "at " << i;
+
+    GameObject& late = scene().create("Late");
+    late.layer = kEnemyLayer;
+    late.localPosition = {0, 10, 0};
+    late.add<CircleCollider>().radius = 0.25f;
+    step(1);
+    scene().require("Body1").localPosition = {0, 20, 0};
+    EXPECT_TRUE(found({0, 10}));
+    EXPECT_TRUE(found({0, 20}));
+    EXPECT_FALSE(found({1, 0}));
+}
+
+}  // namespace
