@@ -5,9 +5,8 @@
 #include <utility>
 
 #include "battle/BulletSmall.h"
+#include "battle/EnemyHit.h"
 #include "battle/Homing.h"
-#include "battle/Tags.h"
-#include "battle/enemyHealth.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -52,9 +51,7 @@ void SplinterBullet::onPhysicsTick() {
 }
 
 void SplinterBullet::onContactBegin(engine::Collider& other) {
-    engine::GameObject& hit = other.object();
-    if (!isEnemy(hit)) return;
-    hit.require<enemyHealth>().TakeDamage(bulletDamage);
+    if (!hitEnemy(other, bulletDamage)) return;
     ReleaseFragments();
     scene().destroy(object());
 }
