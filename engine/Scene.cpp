@@ -281,6 +281,25 @@ void Scene::registerComponent(Component& c) {
         c.sceneLists_ |= kCamera;
         cameras_.add(c, serial);
     }
+    for (auto& typed : typedLists_)
+        if (typed && typed->isOfType(c)) typed->list.add(c, serial);
+}
+
+std::size_t Scene::nextTypeSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+const Scene::OrderedList& Scene::typedList(std::size_t slot, TypeTest isOfType) const {
+    if (slot >= typedLists_.size()) typedLists_.resize(slot + 1);
+    if (!typedLists_[slot]) {
+        auto typed = std::make_unique<TypedList>();
+        typed->isOfType = isOfType;
+        for (Component* c : behaviours_.items())
+            if (c && isOfType(*c)) typed->list.add(*c, c->sceneSerial_);
+        typedLists_[slot] = std::move(typed);
+    }
+    return typedLists_[slot]->list;
 }
 
 void Scene::unregisterComponent(Component& c) {
@@ -291,6 +310,8 @@ void Scene::unregisterComponent(Component& c) {
     if (c.sceneLists_ & kPhysicsTicked) physicsTicked_.remove(serial);
     if (c.sceneLists_ & kEffect) effects_.remove(serial);
     if (c.sceneLists_ & kCamera) cameras_.remove(serial);
+    for (auto& typed : typedLists_)
+        if (typed) typed->list.remove(serial);
     c.sceneSerial_ = 0;
     c.sceneLists_ = 0;
 }
@@ -495,6 +516,8 @@ void Scene::compact() {
     physicsTicked_.compact();
     effects_.compact();
     cameras_.compact();
+    for (auto& typed : typedLists_)
+        if (typed) typed->list.compact();
 }
 
 }  // namespace engine

@@ -72,10 +72,28 @@ class Scene {
     /// Every behaviour of the scene's objects in load/creation order (templates excluded).
     /// Entries of destroyed behaviours are nullptr until compacted at the frame's end.
     const std::vector<Component*>& behaviours() const { return behaviours_.items(); }
+    /// The behaviours of type T or derived from it, as behaviours() would list them (nullptr
+    /// entries included). The list is made on the first ask and kept up to date as behaviours
+    /// come and go, so a look-up by type costs one step per behaviour of that type instead of
+    /// a cast of every behaviour.
+    template <class T>
+    const std::vector<Component*>& behavioursOf() const {
+        return typedList(typeSlot<T>(),
+                         [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; })
+            .items();
+    }
 
   private:
     friend class GameObject;
     friend class World;
+    using TypeTest = bool (*)(const Component&);
+    /// A number per behaviour type asked for by behavioursOf(), the same in every scene.
+    static std::size_t nextTypeSlot();
+    template <class T>
+    static std::size_t typeSlot() {
+        static const std::size_t slot = nextTypeSlot();
+        return slot;
+    }
     struct PendingDestroy {
         ObjectRef object;
         double dueTime;
@@ -107,6 +125,12 @@ class Scene {
     static constexpr unsigned kPhysicsTicked = 1u << 2;
     static constexpr unsigned kEffect = 1u << 3;
     static constexpr unsigned kCamera = 1u << 4;
+
+    struct TypedList {
+        TypeTest isOfType = nullptr;
+        OrderedList list;
+    };
+    const OrderedList& typedList(std::size_t slot, TypeTest isOfType) const;
 
     void registerTree(GameObject& root);
     void registerComponent(Component& c);
@@ -142,6 +166,9 @@ class Scene {
     OrderedList physicsTicked_;       // types that define onPhysicsTick
     OrderedList effects_;             // particle effects, simulated every frame
     OrderedList cameras_;
+    // By type slot, filled on demand by behavioursOf(), then kept like the lists above. Each
+    // list stays where it is while others are added: a caller may be walking it.
+    mutable std::vector<std::unique_ptr<TypedList>> typedLists_;
     std::uint64_t nextSerial_ = 1;
     std::vector<PendingDestroy> pendingDestroy_;
     bool started_ = false;
