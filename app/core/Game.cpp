@@ -76,9 +76,10 @@ engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engi
 }
 
 void Game::loadScene(const std::string& path) {
-    // Every reload reads the file again, as the first load did.
-    world_->setSceneBuilder([this, path](engine::Scene& scene) { loader_->loadFile(scene, path); });
     try {
+        // Read once: every reload builds from the files as they were parsed at the start.
+        parsed_ = std::make_unique<engine::ParsedScene>(loader_->parseFile(path));
+        world_->setSceneBuilder([this](engine::Scene& scene) { parsed_->build(scene); });
         world_->loadScene(fs::path(path).stem().string());
     } catch (const engine::SceneError& e) {
         throw StartupError(2, e.what());

@@ -46,6 +46,7 @@ class Game {
     std::string storeNotice_;
     engine::Registry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
+    std::unique_ptr<engine::ParsedScene> parsed_;
     std::unique_ptr<engine::World> world_;
 };
 

@@ -1,7 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include "engine/Scene.h"
-#include "engine/scene/SceneAssembler.h"
+#include "engine/scene/ParsedScene.h"
 #include "engine/scene/SceneSources.h"
 
 namespace engine {
@@ -17,16 +17,6 @@ std::string sceneErrorText(const std::string& file, int line, int column,
     if (!objectPath.empty()) text += ": " + objectPath;
     if (!field.empty()) text += ": " + field;
     return text + ": " + problem;
-}
-
-/// Builds into a scratch scene first: only a build that went through is repeated on the real
-/// one, which is therefore never left half-built.
-void buildChecked(const Registry& registry, const SceneSources& sources, Scene& scene) {
-    {
-        Scene scratch(scene.world(), scene.name());
-        SceneAssembler(registry, sources).build(scratch);
-    }
-    SceneAssembler(registry, sources).build(scene);
 }
 
 }  // namespace
@@ -45,12 +35,16 @@ SceneLoader::SceneLoader(const Registry& registry, std::string assetsRoot)
     : registry_(registry), assetsRoot_(std::move(assetsRoot)) {}
 
 void SceneLoader::loadFile(Scene& scene, const std::string& path) const {
-    buildChecked(registry_, SceneSources::fromFile(path, assetsRoot_), scene);
+    parseFile(path).build(scene);
 }
 
 void SceneLoader::loadText(Scene& scene, const std::string& text,
                            const std::string& fileName) const {
-    buildChecked(registry_, SceneSources::fromText(text, fileName, assetsRoot_), scene);
+    ParsedScene(registry_, SceneSources::fromText(text, fileName, assetsRoot_)).build(scene);
+}
+
+ParsedScene SceneLoader::parseFile(const std::string& path) const {
+    return ParsedScene(registry_, SceneSources::fromFile(path, assetsRoot_));
 }
 
 std::string SceneLoader::pathForScene(const std::string& name) const {
