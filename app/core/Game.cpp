@@ -77,7 +77,8 @@ engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engi
 
 void Game::loadScene(const std::string& path) {
     try {
-        // Read once: every reload builds from the files as they were parsed at the start.
+        // Read once: every reload builds from the files as they were parsed at the start. A
+        // broken file leaves the World without a scene, never with a half-built one.
         parsed_ = std::make_unique<engine::ParsedScene>(loader_->parseFile(path));
         world_->setSceneBuilder([this](engine::Scene& scene) { parsed_->build(scene); });
         world_->loadScene(fs::path(path).stem().string());

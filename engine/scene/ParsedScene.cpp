@@ -1,6 +1,5 @@
 #include "engine/scene/ParsedScene.h"
 
-#include "engine/Scene.h"
 #include "engine/scene/SceneAssembler.h"
 
 namespace engine {
@@ -8,12 +7,7 @@ namespace engine {
 ParsedScene::ParsedScene(const Registry& registry, SceneSources sources)
     : registry_(registry), sources_(std::move(sources)) {}
 
-void ParsedScene::build(Scene& scene) {
-    if (!builtOnce_) {
-        Scene scratch(scene.world(), scene.name());
-        SceneAssembler(registry_, sources_).build(scratch);
-        builtOnce_ = true;
-    }
+void ParsedScene::build(Scene& scene) const {
     SceneAssembler(registry_, sources_).build(scene);
 }
 

@@ -19,6 +19,16 @@ std::string sceneErrorText(const std::string& file, int line, int column,
     return text + ": " + problem;
 }
 
+/// Builds into a scratch scene first: only a build that went through is repeated on the real
+/// one, which is therefore never left half-built.
+void buildChecked(const ParsedScene& parsed, Scene& scene) {
+    {
+        Scene scratch(scene.world(), scene.name());
+        parsed.build(scratch);
+    }
+    parsed.build(scene);
+}
+
 }  // namespace
 
 SceneError::SceneError(std::string file_, int line_, int column_, std::string objectPath_,
@@ -35,12 +45,13 @@ SceneLoader::SceneLoader(const Registry& registry, std::string assetsRoot)
     : registry_(registry), assetsRoot_(std::move(assetsRoot)) {}
 
 void SceneLoader::loadFile(Scene& scene, const std::string& path) const {
-    parseFile(path).build(scene);
+    buildChecked(parseFile(path), scene);
 }
 
 void SceneLoader::loadText(Scene& scene, const std::string& text,
                            const std::string& fileName) const {
-    ParsedScene(registry_, SceneSources::fromText(text, fileName, assetsRoot_)).build(scene);
+    buildChecked(ParsedScene(registry_, SceneSources::fromText(text, fileName, assetsRoot_)),
+                 scene);
 }
 
 ParsedScene SceneLoader::parseFile(const std::string& path) const {

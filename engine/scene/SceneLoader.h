@@ -33,7 +33,8 @@ class SceneLoader {
     void loadText(Scene& scene, const std::string& text,
                   const std::string& fileName = "<inline>") const;
     /// Reads and parses the file (by path) and its includes once, for builds to come, each of
-    /// them the scene loadFile() would make. Throws SceneError.
+    /// them the scene loadFile() would make (but left half-built by a broken file, for the
+    /// caller to discard). Throws SceneError.
     ParsedScene parseFile(const std::string& path) const;
     /// The file a scene name stands for.
     std::string pathForScene(const std::string& name) const;

@@ -179,7 +179,7 @@ TEST_F(GameScene, AReloadBuildsFromTheParsedFilesWhatReadingThemAgainWouldBuild)
     const std::string again = dumpOf([&](engine::Scene& s) { parsed.build(s); });
     EXPECT_GT(fresh.size(), 100000u) << "the whole scene, templates and all";
     EXPECT_EQ(first, fresh);
-    EXPECT_EQ(again, fresh) << "the build that skips the scratch scene";
+    EXPECT_EQ(again, fresh);
 }
 
 TEST_F(GameScene, TheMenuIdlesWithoutAWarningAndShowsBattleOneTheWheelAndTheWallet) {
