@@ -232,6 +232,18 @@ void Scene::OrderedList::add(Component& c, std::uint64_t serial) {
     serials_.push_back(serial);
 }
 
+void Scene::OrderedList::insert(Component& c, std::uint64_t serial) {
+    const std::size_t at = indexAfter(serial);
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), &c);
+    serials_.insert(serials_.begin() + static_cast<std::ptrdiff_t>(at), serial);
+}
+
+std::size_t Scene::OrderedList::indexAfter(std::uint64_t serial) const {
+    if (serials_.empty() || serials_.back() <= serial) return serials_.size();
+    return static_cast<std::size_t>(std::upper_bound(serials_.begin(), serials_.end(), serial) -
+                                    serials_.begin());
+}
+
 void Scene::OrderedList::remove(std::uint64_t serial) {
     auto it = std::lower_bound(serials_.begin(), serials_.end(), serial);
     if (it != serials_.end() && *it == serial)
@@ -260,9 +272,8 @@ void Scene::OrderedList::compact() {
 void Scene::registerComponent(Component& c) {
     const std::uint64_t serial = nextSerial_++;
     c.sceneSerial_ = serial;
-    c.sceneLists_ = kAwaitingFirstFrame;
+    c.sceneLists_ = 0;
     behaviours_.add(c, serial);
-    awaitingFirstFrame_.add(c, serial);
     const unsigned moments = c.repeatingMoments();
     if (moments & Component::kFrameMoment) {
         c.sceneLists_ |= kFrameTicked;
@@ -316,6 +327,12 @@ void Scene::unregisterComponent(Component& c) {
     c.sceneLists_ = 0;
 }
 
+void Scene::awaitFirstFrame(Component& c) {
+    if (c.sceneSerial_ == 0 || c.started_ || (c.sceneLists_ & kAwaitingFirstFrame)) return;
+    c.sceneLists_ |= kAwaitingFirstFrame;
+    awaitingFirstFrame_.insert(c, c.sceneSerial_);
+}
+
 void Scene::markStarted(std::size_t awaitingIndex) {
     Component* c = awaitingFirstFrame_[awaitingIndex];
     c->sceneLists_ &= ~kAwaitingFirstFrame;
@@ -363,6 +380,7 @@ void Scene::runMoments(const std::vector<GameObject*>& objects) {
             Component* c = o->components_[i].get();
             if (!o->activeInScene_ || c->created_) continue;
             c->created_ = true;
+            awaitFirstFrame(*c);
             world_->guarded(c, "onCreate", [c] { c->onCreate(); });
         }
     for (GameObject* o : objects)

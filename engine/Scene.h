@@ -106,6 +106,12 @@ class Scene {
     class OrderedList {
       public:
         void add(Component& c, std::uint64_t serial);
+        /// As add(), for a behaviour registered earlier than the last entry: its place by
+        /// `serial`, entries after it moving up one.
+        void insert(Component& c, std::uint64_t serial);
+        /// The index of the first entry registered after `serial`.
+        std::size_t indexAfter(std::uint64_t serial) const;
+        std::uint64_t serialAt(std::size_t i) const { return serials_[i]; }
         /// Nulls the entry registered as `serial`, if the list holds it.
         void remove(std::uint64_t serial);
         void clearAt(std::size_t i);
@@ -134,6 +140,8 @@ class Scene {
 
     void registerTree(GameObject& root);
     void registerComponent(Component& c);
+    /// A behaviour just created joins the behaviours waiting for their first frame.
+    void awaitFirstFrame(Component& c);
     void unregisterComponent(Component& c);
     /// Called by the World when a behaviour had its first frame: it leaves the waiting list.
     void markStarted(std::size_t awaitingIndex);
@@ -161,10 +169,12 @@ class Scene {
     // The frame's phases walk only the lists that concern them, each in registration order
     // (a sublist of behaviours_), so a behaviour without the moment costs nothing.
     OrderedList behaviours_;
-    OrderedList awaitingFirstFrame_;  // not started yet, active or not
-    OrderedList frameTicked_;         // types that define onFrame
-    OrderedList physicsTicked_;       // types that define onPhysicsTick
-    OrderedList effects_;             // particle effects, simulated every frame
+    // Created (so active, or active once) and not started yet. Active in a running scene
+    // means created, so the first frames miss nothing by leaving out the never active.
+    OrderedList awaitingFirstFrame_;
+    OrderedList frameTicked_;    // types that define onFrame
+    OrderedList physicsTicked_;  // types that define onPhysicsTick
+    OrderedList effects_;        // particle effects, simulated every frame
     OrderedList cameras_;
     // By type slot, filled on demand by behavioursOf(), then kept like the lists above. Each
     // list stays where it is while others are added: a caller may be walking it.

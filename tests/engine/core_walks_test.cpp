@@ -72,6 +72,18 @@ class LateMaker : public engine::Component {
     }
 };
 
+/// On its first frame, sets the objects it names active.
+class Waker : public engine::Component {
+    ENGINE_COMPONENT(Waker)
+  public:
+    std::vector<engine::GameObject*> wakes;
+    void onFirstFrame() override {
+        note("waker.first");
+        for (engine::GameObject* o : wakes)
+            o->setActive(true);
+    }
+};
+
 class WalksTest : public WorldFixture {
   protected:
     WalksTest() { journal = &seen; }
@@ -160,6 +172,22 @@ TEST_F(WalksTest, ABehaviourWaitingInactiveStartsOnceWhenActivated) {
     sleeper->setActive(true);
     step(1, 0.02f);
     EXPECT_EQ(seen, (Journal{"sleeper.tick", "sleeper.frame"})) << "a first frame happens once";
+}
+
+TEST_F(WalksTest, AFirstFrameThatWakesObjectsStartsThoseAheadOfItAtOnceAndTheRestNext) {
+    buildScene([](engine::Scene& s) {
+        auto& early = s.create("Early");
+        ticker(early, "early");
+        early.setActive(false);
+        auto& waker = s.create("Waker").add<Waker>();
+        auto& later = s.create("Later");
+        ticker(later, "later");
+        later.setActive(false);
+        waker.wakes = {&early, &later};
+    });
+    step(1);  // no physics tick: the two first-frame walks of the frame only
+    EXPECT_EQ(seen,
+              (Journal{"waker.first", "later.first", "early.first", "early.frame", "later.frame"}));
 }
 
 TEST_F(WalksTest, ParticleEffectsMadeOrActivatedDuringPlaySimulate) {
