@@ -58,14 +58,14 @@ class SpaceWatcher : public engine::Component {
 /// 192 pixels per unit, the screen centre at the origin.
 GameObject& addCamera(Scene& s, Vec3 at = {0, 0, -10}, float halfHeight = 5) {
     GameObject& o = s.create("Main Camera");
-    o.localPosition = at;
+    o.setLocalPosition(at);
     o.add<Camera>().orthographicSize = halfHeight;
     return o;
 }
 
 GameObject& pointerTarget(Scene& s, const std::string& name, Vec2 at) {
     GameObject& o = s.create(name);
-    o.localPosition = {at.x, at.y, 0};
+    o.setLocalPosition({at.x, at.y, 0});
     o.add<BoxCollider>();
     o.add<PointerLog>();
     return o;
@@ -215,7 +215,7 @@ GameObject& buttonOverCollider(Scene& s, int* clicks) {
     GameObject& canvas = s.create("Canvas");
     canvas.add<engine::Canvas>();
     GameObject& button = s.create("Play", &canvas);
-    button.localPosition = {540, 960, 0};
+    button.setLocalPosition({540, 960, 0});
     button.add<engine::UiRect>().size = {200, 100};
     button.add<Button>().addListener([clicks] { ++*clicks; });
     return canvas;
@@ -294,7 +294,7 @@ TEST_F(InputFixture, TheLaterOfTwoOverlappingButtonsIsOnTop) {
         canvas.add<engine::Canvas>();
         for (const char* name : {"Back", "Front"}) {
             GameObject& b = s.create(name, &canvas);
-            b.localPosition = {540, 960, 0};
+            b.setLocalPosition({540, 960, 0});
             b.add<engine::UiRect>().size = {300, 300};
             b.add<Button>().addListener([&clicked, name] { clicked.push_back(name); });
         }
