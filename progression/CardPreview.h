@@ -15,11 +15,11 @@
 #include "engine/Math.h"
 #include "engine/Reflect.h"
 #include "engine/ui/Text.h"
+#include "progression/CardManager.h"
 #include "progression/TankStats.h"
 
 namespace progression {
 
-class CardManager;
 class CardUI;
 class GameSettings;
 
