@@ -88,6 +88,12 @@ class World {
     /// clicks nothing when it lifts, since what it was aimed at may now lie under something new.
     void noteButtonShown() { lastButtonShownFrame_ = time_.frameCount(); }
 
+    // --- presentation ---------------------------------------------------------------------
+    /// The strength of every scene's punches and flashes (Tweens::setStrength), kept across
+    /// reloads: 1 in full; the program lowers it when the player asks for calmer effects.
+    void setEffectStrength(float strength);
+    float effectStrength() const { return effectStrength_; }
+
     // --- the frame loop -------------------------------------------------------------------
     /// Runs one frame of `dt` unscaled seconds (engine/README.md lists the order).
     void frame(float dt);
@@ -153,6 +159,7 @@ class World {
     bool inFrame_ = false;
     int momentDepth_ = 0;  // guarded() calls under way
     Vec2 screen_{1080, 1920};
+    float effectStrength_ = 1;
     ObjectRef pointerTarget_;              // the object the pointer press went to
     ObjectRef pressedButton_;              // the button the pointer press went to
     long long pressFrame_ = 0;             // the frame the pointer press went down in
