@@ -21,7 +21,10 @@ Log::~Log() {
 void Log::write(LogLevel level, const std::string& line) {
     if (capture_) lines_.push_back({level, line});
     if (quiet_) return;
-    std::fprintf(out_, "%s%s\n", level == LogLevel::Warning ? "warning: " : "", line.c_str());
+    const bool warning = level == LogLevel::Warning;
+    const std::string note = warning && warningNote_ ? warningNote_() : std::string();
+    std::fprintf(out_, "%s%s%s%s\n", warning ? "warning: " : "", line.c_str(),
+                 note.empty() ? "" : " ", note.c_str());
     // A crash must not lose the lines that explain it.
     std::fflush(out_);
 }

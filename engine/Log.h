@@ -1,6 +1,7 @@
 #pragma once
 // The debug log: plain UTF-8 lines at information or warning level.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@ namespace engine {
 enum class LogLevel { Info, Warning };
 
 class Log {
-public:
+  public:
     /// To standard error.
     Log();
     /// Appends to a file; falls back to standard error when it cannot be opened.
@@ -33,12 +34,16 @@ public:
     void clearCaptured() { lines_.clear(); }
     /// Silences the output stream (captured lines are still kept).
     void setQuiet(bool on) { quiet_ = on; }
+    /// Something to say after every warning line written out from now on ("replay FILE at
+    /// frame N"), or an empty function for nothing. Captured lines stay as written.
+    void setWarningNote(std::function<std::string()> note) { warningNote_ = std::move(note); }
 
-private:
+  private:
     std::FILE* out_ = stderr;
     bool ownsFile_ = false;
     bool capture_ = false;
     bool quiet_ = false;
+    std::function<std::string()> warningNote_;
     std::vector<Line> lines_;
 };
 

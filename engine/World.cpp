@@ -146,6 +146,7 @@ void World::run(int frames, float dt) {
 }
 
 void World::frame(float dt) {
+    if (frameObserver_) frameObserver_->beforeFrame(*this, dt);
     dt = std::max(0.0f, dt);
     struct FrameScope {
         bool& flag;

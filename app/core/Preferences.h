@@ -35,6 +35,7 @@ class Preferences final : public engine::SettingsStore {
     void setFloat(const std::string& key, float value) override;
     /// Writes the file when a value changed since the last successful write.
     void flush() override;
+    std::map<std::string, engine::StoredValue> entries() const override { return values_; }
     /// Called with the key after every write that changes a value.
     void onChange(std::function<void(const std::string& key)> listener) {
         listener_ = std::move(listener);
@@ -43,11 +44,7 @@ class Preferences final : public engine::SettingsStore {
     bool dirty() const { return dirty_; }
 
   private:
-    struct Value {
-        bool isFloat = false;
-        int i = 0;
-        float f = 0;
-    };
+    using Value = engine::StoredValue;
     void read();
     void set(const std::string& key, Value value);
     /// The whole file, written aside and renamed into place; the problem, or empty.
