@@ -3,9 +3,12 @@
 // save path, the analytics file, assets/settings.json, the registry of every behaviour, and a
 // World with the scene loaded and started. The headless runner and the window both drive it.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/core/Options.h"
+#include "app/core/ReplayFile.h"
+#include "app/core/ReplayRecorder.h"
 #include "engine/Registry.h"
 #include "engine/Services.h"
 #include "engine/World.h"
@@ -18,7 +21,14 @@ class Preferences;
 class Game {
   public:
     /// Throws StartupError: status 2 for a broken scene or settings file (the SceneError text
-    /// as the message), 1 for the rest. `web` opens addresses (nullptr: recorded only).
+    /// as the message) and for a replay that cannot be played here (--replay: another program
+    /// version, other scene files or settings, a broken file), 1 for the rest. `web` opens
+    /// addresses (nullptr: recorded only).
+    ///
+    /// With --replay the run starts from the replay's header instead: its seed, and a progress
+    /// store and preferences in memory holding what the recorded run started from, so the
+    /// player's own save is never read or written. With a recording path (--record) every
+    /// frame is recorded from the start.
     explicit Game(const Options& options, std::unique_ptr<engine::WebOpener> web = nullptr);
     ~Game();
     Game(const Game&) = delete;
@@ -35,13 +45,25 @@ class Game {
     /// Makes every write to the progress store durable.
     void flush();
 
+    /// The replay being played (--replay), or nullptr.
+    const Replay* replay() const { return replay_ ? &*replay_ : nullptr; }
+    /// The recording being made, or nullptr.
+    ReplayRecorder* recorder() { return recorder_.get(); }
+    /// Ends the recording, if any, with the run's end (its frames and final state).
+    void finishRecording();
+
   private:
     std::string scenePath() const;
     engine::Config readConfig(engine::Log& log) const;
     /// The store, analytics and seed on `log`; the store's notice is kept for the player.
     engine::Platform makePlatform(std::unique_ptr<engine::Log> log, const engine::Config& config,
                                   std::unique_ptr<engine::WebOpener> web);
+    void parseScene(const std::string& path);
     void loadScene(const std::string& path);
+    /// Refuses a replay made by another program or from other files (StartupError, 2).
+    void checkReplay(const engine::Config& fileConfig) const;
+    ReplayHeader recordingHeader(const engine::Config& fileConfig);
+    void startRecording(const engine::Config& fileConfig);
     /// The world's effect strength follows the player's reduced-flashes preference.
     void followReducedFlashes();
 
@@ -53,6 +75,9 @@ class Game {
     std::unique_ptr<engine::ParsedScene> parsed_;
     std::unique_ptr<engine::World> world_;
     Preferences* preferences_ = nullptr;  // owned by the world
+    std::uint64_t seed_ = 0;
+    std::optional<Replay> replay_;
+    std::unique_ptr<ReplayRecorder> recorder_;
 };
 
 }  // namespace app

@@ -23,6 +23,8 @@ class Preferences final : public engine::SettingsStore {
     static constexpr const char* kFileName = "preferences.json";
     /// `log` must outlive the preferences (the World holds both, the log longer).
     Preferences(std::string path, engine::Log& log);
+    /// Preferences that start from `values` and never touch a file (a replay's).
+    Preferences(std::map<std::string, engine::StoredValue> values, engine::Log& log);
 
     /// The preferences file that belongs to the save at `savePath`.
     static std::string pathBeside(const std::string& savePath);

@@ -18,6 +18,7 @@ class ParsedScene {
     /// built, for the caller to discard (World::loadScene does; SceneLoader builds into a
     /// scratch scene first).
     void build(Scene& scene) const;
+    const SceneSources& sources() const { return sources_; }
 
   private:
     const Registry& registry_;
