@@ -63,6 +63,7 @@ int runWindow(const Options& options) {
         window.cheats = options.cheats;
         window.player = player.get();
         int status = runWindow(game.world(), window);
+        game.finishRecording();
         game.writeDump();
         return status;
     } catch (const StartupError& e) {
