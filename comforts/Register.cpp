@@ -8,12 +8,14 @@
 #include "comforts/PreferenceToggle.h"
 #include "comforts/RangeRing.h"
 #include "comforts/SaveFolderText.h"
+#include "comforts/WaveBanner.h"
 #include "comforts/WheelTicks.h"
 
 namespace comforts {
 
 void registerBehaviours(engine::Registry& registry) {
-    // Speed, settings, hints, a tank's reach, the striped cooling gauge, the wheel's ticks.
+    // Speed, settings, hints, a tank's reach, the striped cooling gauge, the wheel's ticks, the
+    // wave banner.
     registry.add<GameSpeed>();
     registry.add<PreferenceToggle>();
     registry.add<PreferenceChoice>();
@@ -23,6 +25,7 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<RangeRing>();
     registry.add<CoolingStripes>();
     registry.add<WheelTicks>();
+    registry.add<WaveBanner>();
 }
 
 }  // namespace comforts
