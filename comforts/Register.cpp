@@ -1,6 +1,7 @@
 #include "comforts/Register.h"
 
 #include "comforts/CoolingStripes.h"
+#include "comforts/EscapeCloses.h"
 #include "comforts/FirstRunHint.h"
 #include "comforts/GameSpeed.h"
 #include "comforts/PreferenceChoice.h"
@@ -26,6 +27,7 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<CoolingStripes>();
     registry.add<WheelTicks>();
     registry.add<WaveBanner>();
+    registry.add<EscapeCloses>();
 }
 
 }  // namespace comforts
