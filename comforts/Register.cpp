@@ -9,6 +9,7 @@
 #include "comforts/PreferenceToggle.h"
 #include "comforts/RangeRing.h"
 #include "comforts/SaveFolderText.h"
+#include "comforts/SpinRefusal.h"
 #include "comforts/WaveBanner.h"
 #include "comforts/WheelTicks.h"
 
@@ -28,6 +29,7 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<WheelTicks>();
     registry.add<WaveBanner>();
     registry.add<EscapeCloses>();
+    registry.add<SpinRefusal>();
 }
 
 }  // namespace comforts

@@ -1,5 +1,7 @@
 #include "app/frontend/UiDrawer.h"
 
+#include "app/frontend/WidgetLook.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,9 +18,7 @@ namespace app {
 
 namespace {
 
-constexpr engine::Color kPressedTint{0.85f, 0.85f, 0.85f, 1};
 constexpr float kPressedDrop = 0.05f;  // of the button's height
-constexpr engine::Color kDisabledTint{0.6f, 0.6f, 0.62f, 0.85f};
 
 // World y points up and SDL's down: angles turn the other way round on screen.
 float screenAngle(const engine::GameObject& object) {
@@ -126,7 +126,7 @@ void UiDrawer::drawObject(const engine::GameObject& object, const Space& space, 
     const auto* rect = object.get<engine::UiRect>();
     if (auto* button = object.get<engine::Button>()) {
         if (!button->interactable) {
-            look.tint = multiply(look.tint, kDisabledTint);
+            look.imageTint = multiply(look.imageTint, kDisabledImageTint);
         } else if (button->pressed) {
             look.tint = multiply(look.tint, kPressedTint);
             if (rect) look.drop += std::abs(space.boxOf(object, *rect).size.y) * kPressedDrop;
@@ -138,9 +138,9 @@ void UiDrawer::drawObject(const engine::GameObject& object, const Space& space, 
         for (const auto& c : object.components()) {
             if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {
                 if (image->enabled() && !sliderFills_.count(image))
-                    drawImage(*image, box, space, look.tint);
+                    drawImage(*image, box, space, multiply(look.tint, look.imageTint));
             } else if (auto* slider = dynamic_cast<const engine::Slider*>(c.get())) {
-                drawSlider(*slider, box, space, look.tint);
+                drawSlider(*slider, box, space, multiply(look.tint, look.imageTint));
             }
         }
         if (auto* text = object.get<engine::Text>(); text && text->enabled())

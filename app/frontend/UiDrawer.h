@@ -48,6 +48,8 @@ class UiDrawer {
     /// What the buttons above a widget do to it.
     struct Look {
         engine::Color tint = engine::Color::white();
+        /// Pictures only (a disabled button darkens them, not its texts).
+        engine::Color imageTint = engine::Color::white();
         float drop = 0;  ///< pixels down
     };
     void drawObject(const engine::GameObject& object, const Space& space, Look look);

@@ -1,13 +1,22 @@
 // The battle's screens in the game's own scene as a new player meets them: the wave banner,
-// the end screens' figures and advice, Retry, and Escape on the settings panel.
+// the end screens' figures and advice, Retry, Escape on the settings panel, and what the
+// disabled SPIN says.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <cmath>
+
+#include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/ui/Image.h"
 #include "meta/CoinMaster.h"
 #include "tests/app/GameSceneFixture.h"
+
+#if SHIPGUARD_TEST_FRONTEND
+#include "app/frontend/WidgetLook.h"
+#endif
 
 namespace {
 
@@ -91,5 +100,57 @@ TEST_F(BattleScreens, EscapeClosesTheSettingsPanelAndNotThePauseUnderIt) {
     EXPECT_FALSE(shown("Canvas/Settings"));
     EXPECT_TRUE(shown("Canvas/Pause"));
 }
+
+}  // namespace
+
+namespace {
+
+class MenuScreen : public app_test::GameScene {};
+
+TEST_F(MenuScreen, ATapOnTheDisabledSpinSaysItCostsMoreThanTheWalletHolds) {
+    store().setInt("Coins", 40);
+    loadMain();
+    waitForNewButtons();
+    engine::GameObject& spin = at("Canvas/Menu/Spin");
+    ASSERT_FALSE(spin.require<engine::Button>().interactable);
+    world->input().setPointer(world->canvasToScreen(spin.position().xy()));
+    world->input().pointerPress();
+    step();
+    world->input().pointerRelease();
+    step();
+    EXPECT_TRUE(shown("Canvas/Menu/SpinRefusal/Notice"));
+    EXPECT_EQ(label("Canvas/Menu/SpinRefusal/Notice/Text"),
+              "Not enough coins: a spin costs 150, you have 40");
+    EXPECT_EQ(meta::CoinMaster::instance->coinCount, 40);
+    runFor(3);
+    EXPECT_FALSE(shown("Canvas/Menu/SpinRefusal/Notice"));
+}
+
+#if SHIPGUARD_TEST_FRONTEND
+double luminance(engine::Color c) {
+    auto channel = [](float v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+engine::Color over(engine::Color top, engine::Color under) {
+    auto mix = [&](float t, float u) { return t * top.a + u * (1 - top.a); };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 1};
+}
+
+TEST_F(MenuScreen, TheUnaffordablePriceReadsOnTheDisabledSpinAtFourAndAHalfToOne) {
+    loadMain();
+    step(2);
+    const engine::Color price = at("Canvas/Menu/Spin/Price").require<engine::Text>().color;
+    const engine::Color button = at("Canvas/Menu/Spin").require<engine::Image>().color;
+    const engine::Color tint = app::kDisabledImageTint;
+    const engine::Color drawn =
+        over({button.r * tint.r, button.g * tint.g, button.b * tint.b, button.a * tint.a},
+             at("Main Camera").require<engine::Camera>().background);
+    const double ratio = (luminance(price) + 0.05) / (luminance(drawn) + 0.05);
+    EXPECT_GE(ratio, 4.5);
+}
+#endif
 
 }  // namespace
