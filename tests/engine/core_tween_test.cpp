@@ -123,7 +123,7 @@ TEST_F(TweenTest, TheStrengthScalesPunchesAndFlashesAndNothingElse) {
     float deepest = 0;
     for (int i = 0; i < 100; ++i) {
         step(1, 0.01f);
-        deepest = std::max(deepest, 1 - thing->localScale.x);
+        deepest = std::max(deepest, 1 - thing->localScale().x);
     }
     EXPECT_GT(deepest, 0.015f);
     EXPECT_LE(deepest, 0.03f + 1e-6);

@@ -319,12 +319,12 @@ GameObject& okOverSpin(Scene& s, int* spins) {
     GameObject& canvas = s.create("Canvas");
     canvas.add<engine::Canvas>();
     GameObject& spin = s.create("Spin", &canvas);
-    spin.localPosition = {540, 960, 0};
+    spin.setLocalPosition({540, 960, 0});
     spin.add<engine::UiRect>().size = {400, 200};
     spin.add<Button>().addListener([spins] { ++*spins; });
     spin.setActive(false);
     GameObject& ok = s.create("Ok", &canvas);
-    ok.localPosition = {540, 960, 0};
+    ok.setLocalPosition({540, 960, 0});
     ok.add<engine::UiRect>().size = {400, 200};
     GameObject* spinRef = &spin;
     GameObject* okRef = &ok;
@@ -381,7 +381,7 @@ TEST_F(InputFixture, APressHeldWhileAPanelOpensClicksNothing) {
         GameObject& canvas = okOverSpin(s, &spins);
         GameObject& panel = s.create("Panel", &canvas);
         panelRef = &panel;
-        panel.localPosition = {540, 300, 0};
+        panel.setLocalPosition({540, 300, 0});
         panel.add<engine::UiRect>().size = {100, 100};
         panel.add<Button>();
         panel.setActive(false);
