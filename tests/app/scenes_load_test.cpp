@@ -322,7 +322,7 @@ TEST_F(GameScene, ATankOnAnyPadReachesEveryShootingEnemyHaltedAtTheStopLine) {
             if (prefab->tag != "Enemy") continue;
             // Turned by 90 degrees when spawned: the box's x size is its height on the field.
             const float halfHeight =
-                0.5f * prefab->require<engine::BoxCollider>().size.x * prefab->localScale.x;
+                0.5f * prefab->require<engine::BoxCollider>().size().x * prefab->localScale().x;
             const float haltY = stop.max.y + halfHeight;
             for (int p = 1; p <= 4; ++p) {
                 const engine::Vec3 pad = at("Arena/Pads/Pad" + std::to_string(p)).position();

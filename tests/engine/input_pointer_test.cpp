@@ -58,14 +58,14 @@ class SpaceWatcher : public engine::Component {
 /// 192 pixels per unit, the screen centre at the origin.
 GameObject& addCamera(Scene& s, Vec3 at = {0, 0, -10}, float halfHeight = 5) {
     GameObject& o = s.create("Main Camera");
-    o.localPosition = at;
+    o.setLocalPosition(at);
     o.add<Camera>().orthographicSize = halfHeight;
     return o;
 }
 
 GameObject& pointerTarget(Scene& s, const std::string& name, Vec2 at) {
     GameObject& o = s.create(name);
-    o.localPosition = {at.x, at.y, 0};
+    o.setLocalPosition({at.x, at.y, 0});
     o.add<BoxCollider>();
     o.add<PointerLog>();
     return o;
@@ -217,7 +217,7 @@ GameObject& buttonOverCollider(Scene& s, int* clicks) {
     GameObject& canvas = s.create("Canvas");
     canvas.add<engine::Canvas>();
     GameObject& button = s.create("Play", &canvas);
-    button.localPosition = {540, 960, 0};
+    button.setLocalPosition({540, 960, 0});
     button.add<engine::UiRect>().size = {200, 100};
     button.add<Button>().addListener([clicks] { ++*clicks; });
     return canvas;
@@ -300,7 +300,7 @@ TEST_F(InputFixture, TheLaterOfTwoOverlappingButtonsIsOnTop) {
         canvas.add<engine::Canvas>();
         for (const char* name : {"Back", "Front"}) {
             GameObject& b = s.create(name, &canvas);
-            b.localPosition = {540, 960, 0};
+            b.setLocalPosition({540, 960, 0});
             b.add<engine::UiRect>().size = {300, 300};
             b.add<Button>().addListener([&clicked, name] { clicked.push_back(name); });
         }
@@ -319,12 +319,12 @@ GameObject& okOverSpin(Scene& s, int* spins) {
     GameObject& canvas = s.create("Canvas");
     canvas.add<engine::Canvas>();
     GameObject& spin = s.create("Spin", &canvas);
-    spin.localPosition = {540, 960, 0};
+    spin.setLocalPosition({540, 960, 0});
     spin.add<engine::UiRect>().size = {400, 200};
     spin.add<Button>().addListener([spins] { ++*spins; });
     spin.setActive(false);
     GameObject& ok = s.create("Ok", &canvas);
-    ok.localPosition = {540, 960, 0};
+    ok.setLocalPosition({540, 960, 0});
     ok.add<engine::UiRect>().size = {400, 200};
     GameObject* spinRef = &spin;
     GameObject* okRef = &ok;
@@ -381,7 +381,7 @@ TEST_F(InputFixture, APressHeldWhileAPanelOpensClicksNothing) {
         GameObject& canvas = okOverSpin(s, &spins);
         GameObject& panel = s.create("Panel", &canvas);
         panelRef = &panel;
-        panel.localPosition = {540, 300, 0};
+        panel.setLocalPosition({540, 300, 0});
         panel.add<engine::UiRect>().size = {100, 100};
         panel.add<Button>();
         panel.setActive(false);
