@@ -4,6 +4,7 @@
 #include "comforts/EscapeCloses.h"
 #include "comforts/FirstRunHint.h"
 #include "comforts/GameSpeed.h"
+#include "comforts/HintSequence.h"
 #include "comforts/PreferenceChoice.h"
 #include "comforts/PreferenceStepper.h"
 #include "comforts/PreferenceToggle.h"
@@ -30,6 +31,7 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<WaveBanner>();
     registry.add<EscapeCloses>();
     registry.add<SpinRefusal>();
+    registry.add<HintSequence>();
 }
 
 }  // namespace comforts

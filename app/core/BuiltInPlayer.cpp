@@ -11,6 +11,7 @@
 #include "battle/SplinterBullet.h"
 #include "battle/TurretFireCycle.h"
 #include "battle/enemyHealth.h"
+#include "comforts/WaveBanner.h"
 #include "engine/Scene.h"
 #include "meta/ClickSwitch.h"
 #include "meta/CoinFortune.h"
@@ -242,9 +243,11 @@ bool BuiltInPlayer::capture(engine::World& world, const View& view) {
         case Screen::Prize:
             return captures_.ask("prize");
         case Screen::CardPick:
-            return captures_.ask("card_pick");
+            return captures_.ask("card_pick") ||
+                   (upgradeOnShow(world) && captures_.ask("card_pick_upgrade"));
         case Screen::Battle:
-            return battleWorthAPicture(world) && captures_.ask("battle");
+            return (battleWorthAPicture(world) && captures_.ask("battle")) ||
+                   (laterWaveAnnounced(world) && captures_.ask("wave_banner"));
         case Screen::Pause:
             return captures_.ask("pause");
         case Screen::Victory:
@@ -254,6 +257,20 @@ bool BuiltInPlayer::capture(engine::World& world, const View& view) {
         default:
             return false;
     }
+}
+
+bool BuiltInPlayer::upgradeOnShow(engine::World& world) const {
+    for (const auto* card : look::activeBehaviours<progression::CardManager>(world.scene()))
+        if (look::text(card->cardDescription) != kNewTankText) return true;
+    return false;
+}
+
+// A wave after the first, its banner up (the first one's comes while the pick is open).
+bool BuiltInPlayer::laterWaveAnnounced(engine::World& world) const {
+    for (const auto* banner : look::activeBehaviours<comforts::WaveBanner>(world.scene()))
+        if (look::shown(banner->banner) && banner->spawner && banner->spawner->currentWave >= 2)
+            return true;
+    return false;
 }
 
 // Two tanks or more, several shots in the air and a few enemies with their health bars.

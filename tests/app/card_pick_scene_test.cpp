@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/TurretFireCycle.h"
+#include "comforts/RangeRing.h"
 #include "engine/Format.h"
 #include "progression/CardManager.h"
 #include "progression/CardPreview.h"
@@ -174,5 +175,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 1, 6, 5, 2},
                     {{"No change at these values", Tone::Plain}}}),
     [](const auto& tested) { return std::string(tested.param.label); });
+
+}  // namespace
+
+namespace {
+
+// The tap-a-tank panel names the kind and, for the Gun and the Splinter, what a shot becomes.
+TEST_F(CardPickScene, ATappedTankSaysItsKindAndHowItFires) {
+    loadMain();
+    pressPlay();
+    const std::pair<TankKind, const char*> kinds[] = {
+        {TankKind::Shooter, "Shooter\n"},
+        {TankKind::Laser, "Laser\n"},
+        {TankKind::Gun, "Gun: each shot is 3 shells\n"},
+        {TankKind::Splinter, "Splinter: a hit bursts into up to 3 fragments\n"},
+    };
+    for (const auto& [kind, firstLine] : kinds) {
+        roster().deploy(kind);
+        auto& ring = scene().require(GameSettings::cloneName(kind)).require<comforts::RangeRing>();
+        EXPECT_TRUE(ring.statsText().starts_with(firstLine)) << ring.statsText();
+    }
+}
 
 }  // namespace
