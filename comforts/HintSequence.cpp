@@ -42,6 +42,10 @@ void HintSequence::onFrame() {
         show(steps.size());  // the battle is over: the rest goes unshown
         return;
     }
+    // Hidden, and held, while something else is up.
+    const bool held = waiting();
+    steps[std::size_t(step_)].get().setActive(!held);
+    if (held) return;
     shownFor_ += world().time().frameTime();
     if (shownFor_ >= stepSeconds) show(std::size_t(step_) + 1);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The first battle's hints, once per install: while `watch` is shown and no screen of
-// `waitWhileShown` is up (the card pick, the pause), the bubbles of `steps` come up one after
-// another, each for `stepSeconds` of game time, so a pick or a pause holds the sequence where
-// it is. The preference `key` is set when the first bubble appears, as the other first-run
-// hints do: a player who quits with a hint up has seen the sequence.
+// The first battle's hints, once per install: while `watch` is shown, the bubbles of `steps`
+// come up one after another, each for `stepSeconds` of game time; while a screen of
+// `waitWhileShown` is up (the card pick, the pause, the wave banner) the bubble is hidden and
+// the sequence holds where it is. The preference `key` is set when the first bubble appears, as the
+// other first-run hints do: a player who quits with a hint up has seen the sequence.
 #include <string>
 #include <vector>
 

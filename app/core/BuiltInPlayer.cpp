@@ -11,6 +11,7 @@
 #include "battle/SplinterBullet.h"
 #include "battle/TurretFireCycle.h"
 #include "battle/enemyHealth.h"
+#include "comforts/HintSequence.h"
 #include "comforts/WaveBanner.h"
 #include "engine/Scene.h"
 #include "meta/ClickSwitch.h"
@@ -247,7 +248,8 @@ bool BuiltInPlayer::capture(engine::World& world, const View& view) {
                    (upgradeOnShow(world) && captures_.ask("card_pick_upgrade"));
         case Screen::Battle:
             return (battleWorthAPicture(world) && captures_.ask("battle")) ||
-                   (laterWaveAnnounced(world) && captures_.ask("wave_banner"));
+                   (laterWaveAnnounced(world) && captures_.ask("wave_banner")) ||
+                   (battleHintShown(world) && captures_.ask("first_battle_hint"));
         case Screen::Pause:
             return captures_.ask("pause");
         case Screen::Victory:
@@ -262,6 +264,13 @@ bool BuiltInPlayer::capture(engine::World& world, const View& view) {
 bool BuiltInPlayer::upgradeOnShow(engine::World& world) const {
     for (const auto* card : look::activeBehaviours<progression::CardManager>(world.scene()))
         if (look::text(card->cardDescription) != kNewTankText) return true;
+    return false;
+}
+
+bool BuiltInPlayer::battleHintShown(engine::World& world) const {
+    for (const auto* hints : look::activeBehaviours<comforts::HintSequence>(world.scene()))
+        for (const auto& step : hints->steps)
+            if (look::shown(step)) return true;
     return false;
 }
 

@@ -71,6 +71,7 @@ class BuiltInPlayer final : public Autoplayer {
     bool battleWorthAPicture(engine::World& world) const;
     bool upgradeOnShow(engine::World& world) const;
     bool laterWaveAnnounced(engine::World& world) const;
+    bool battleHintShown(engine::World& world) const;
     engine::Button* pauseButton(engine::World& world) const;
 
     void followScene(engine::World& world);

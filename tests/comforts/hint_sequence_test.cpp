@@ -48,10 +48,14 @@ TEST_F(HintSequenceTest, StepsFollowEachOtherOnGameTimeAndWaitForThePick) {
     EXPECT_EQ(up(), "A");
     EXPECT_EQ(world->preferences().getInt("hint.firstBattle", 0), 1);
     runFor(1);
-    world->time().setTimeScale(0);  // a level-up's pick freezes the battle, and the hint
+    show("StartPick", true);  // a level-up's pick hides the hint and holds the sequence
+    world->time().setTimeScale(0);
     runFor(5);
-    EXPECT_EQ(up(), "A");
+    EXPECT_EQ(up(), "");
+    show("StartPick", false);
     world->time().setTimeScale(1);
+    step();
+    EXPECT_EQ(up(), "A");
     runFor(1.1f);
     EXPECT_EQ(up(), "B");
     runFor(2.1f);
