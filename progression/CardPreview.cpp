@@ -38,7 +38,8 @@ const Figure kFigures[] = {
     {"Damage", "", true, nullptr, &TankStats::damage},
     {"Fire rate", "/s", true, &TankStats::firerate},
     {"Shot speed", "", true, &TankStats::bulletSpeed},
-    {"Cooldown", " s", false, &TankStats::cooldown},
+    // A no-break space: a number and its unit never part at a line break.
+    {"Cooldown", "\u00A0s", false, &TankStats::cooldown},
     {"Magazine", "", true, nullptr, &TankStats::magazine},
 };
 
@@ -67,7 +68,7 @@ std::vector<CardPreview::Line> CardPreview::newTankLines(const std::string& role
          Tone::Plain},
         {engine::formatShort(s.firerate) + " shots/s", Tone::Plain},
         {"Magazine " + engine::formatInt(s.magazine) + ", then " + engine::formatShort(s.cooldown) +
-             " s cooldown",
+             "\u00A0s cooldown",
          Tone::Plain},
     };
 }

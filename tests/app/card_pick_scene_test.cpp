@@ -98,7 +98,7 @@ TEST_F(CardPickScene, ANewTankCardShowsItsRoleAndTheFiguresItDeploysWith) {
         EXPECT_EQ(preview[2], engine::formatShort(turret.bps) + " shots/s");
         EXPECT_EQ(preview[3], "Magazine " + engine::formatInt(turret.shotsBeforeCooldown) +
                                   ", then " + engine::formatShort(turret.cooldownTime) +
-                                  " s cooldown");
+                                  "\u00A0s cooldown");
         at("Canvas/StartPick").setActive(true);
     }
 }
@@ -159,12 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 1, 6, 5, 30},
                     {1.4f, 1, 6, 6, 30},
                     {{"\u25B2 Fire rate\n1/s \u2192 1.4/s", Tone::Gain},
-                     {"\u25BC Cooldown\n5 s \u2192 6 s", Tone::Cost}}},
+                     {"\u25BC Cooldown\n5\u00A0s \u2192 6\u00A0s", Tone::Cost}}},
         // "-20% cooldown": the shorter cooldown is a gain, though it shrinks.
         UpgradeCase{"QuickReload",
                     {1, 1, 6, 5, 30},
                     {1, 1, 6, 4, 30},
-                    {{"\u25B2 Cooldown\n5 s \u2192 4 s", Tone::Gain}}},
+                    {{"\u25B2 Cooldown\n5\u00A0s \u2192 4\u00A0s", Tone::Gain}}},
         UpgradeCase{"DoubleTap",
                     {1, 2, 6, 5, 30},
                     {1, 4, 6, 5, 21},
