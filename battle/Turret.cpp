@@ -1,5 +1,6 @@
 #include "battle/Turret.h"
 
+#include "battle/BattleEvents.h"
 #include "battle/Bullet.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -15,7 +16,7 @@ void Turret::Shoot() {
     bullet.require<Bullet>().SetTarget(target, gunDMG, bulletSP);
     PunchRotationPoint();
     currentShotCount += 1;
-    world().events().post("shot.shooter");
+    world().events().post(ShotFired{ShotKind::Shooter});
 }
 
 }  // namespace battle

@@ -1,5 +1,6 @@
 #include "battle/TurretGun.h"
 
+#include "battle/BattleEvents.h"
 #include "battle/BulletGun.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -26,7 +27,7 @@ void TurretGun::Shoot() {
         straight.SetDirection(muzzle.up().xy());
     }
     currentShotCount += 1;
-    world().events().post("shot.gun");
+    world().events().post(ShotFired{ShotKind::Gun});
 }
 
 }  // namespace battle

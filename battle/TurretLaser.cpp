@@ -1,5 +1,6 @@
 #include "battle/TurretLaser.h"
 
+#include "battle/BattleEvents.h"
 #include "battle/Bullet.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -73,7 +74,7 @@ void TurretLaser::Shoot() {
     bullet.require<Bullet>().SetTarget(target, gunDMG, bulletSP);
     PunchRotationPoint();
     currentShotCount += 1;
-    world().events().post("shot.laser");
+    world().events().post(ShotFired{ShotKind::Laser});
 }
 
 }  // namespace battle

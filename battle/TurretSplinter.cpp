@@ -1,5 +1,6 @@
 #include "battle/TurretSplinter.h"
 
+#include "battle/BattleEvents.h"
 #include "battle/SplinterBullet.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -14,7 +15,7 @@ void TurretSplinter::Shoot() {
         scene().clone(bulletPrefab.get(), firingPoint->position(), engine::Quat::identity());
     shell.require<SplinterBullet>().SetTarget(target, gunDMG, bulletSP);
     currentShotCount += 1;
-    world().events().post("shot.splinter");
+    world().events().post(ShotFired{ShotKind::Splinter});
 }
 
 }  // namespace battle

@@ -1,5 +1,6 @@
 #include "battle/enemyHealth.h"
 
+#include "battle/BattleEvents.h"
 #include "battle/Tags.h"
 #include "battle/enemyBullet.h"
 #include "engine/GameObject.h"
@@ -89,7 +90,7 @@ void enemyHealth::TakeDamage(int dmg) {
         object(), spriteRenderer->color, meta::flashColor(world(), kHitFlash), kHitFlashSeconds,
         engine::Ease::OutExpo, [self](engine::Color c) { self->UpdateColor(c); },
         [self] { self->ResetColor(); });
-    world().events().post("enemy.hit");
+    world().events().post(EnemyHit{dmg});
 
     if (hitPoints > 0) return;
     die();
@@ -124,7 +125,6 @@ void enemyHealth::die() {
     if (object().destroyRequested()) return;
     // The punch and the flash end here, so ResetColor is not called.
     scene().tweens().stopAll(object());
-    world().events().post("enemy.death");
     progression::ExperienceManager::instance->GainExperience(experienceValue);
     vfxx();
     if (coinPrefab) {
@@ -133,6 +133,7 @@ void enemyHealth::die() {
         meta::CoinMaster::instance->AddCoins(coinsDropped);
     }
     scene().destroy(object());
+    world().events().post(EnemyKilled{object().tag == kTagEnemyRocket});
 }
 
 }  // namespace battle

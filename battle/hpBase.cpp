@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/BattleEvents.h"
 #include "battle/Tags.h"
 #include "battle/enemyBullet.h"
 #include "battle/enemyHealth.h"
@@ -45,6 +46,7 @@ void hpBase::onContactBegin(engine::Collider& other) {
             rocket->vfxx();
             // A crash pays nothing: the enemy is removed without its death sequence.
             scene().destroy(o);
+            world().events().post(RocketCrashed{rocket->enemyDamage});
             punchShip();
         }
     }
@@ -61,7 +63,7 @@ void hpBase::onContactBegin(engine::Collider& other) {
 void hpBase::punchShip() {
     scene().tweens().punchScale(ship.get(), meta::punchSize(world(), {-0.1f, -0.1f, -0.1f}),
                                 kShipPunchSeconds);
-    world().events().post("base.hit");
+    world().events().post(BaseHit{});
 }
 
 }  // namespace battle

@@ -62,6 +62,7 @@ World::World(Platform platform)
       web_(platform.web ? std::move(platform.web) : std::make_unique<RecordingWebOpener>()),
       preferences_(platform.preferences ? std::move(platform.preferences)
                                         : std::make_unique<MemoryStore>()),
+      events_(*log_),
       scheduler_(std::make_unique<Scheduler>()) {}
 
 World::~World() {

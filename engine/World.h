@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Config.h"
-#include "engine/Events.h"
+#include "engine/EventBus.h"
 #include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -56,8 +56,8 @@ class World {
     Config& config() { return config_; }
     /// The player's preferences: not progress, never reset with a save.
     SettingsStore& preferences() { return *preferences_; }
-    /// Named events for the front end (sounds); see engine/Events.h.
-    Events& events() { return events_; }
+    /// The game's typed facts and their listeners; see engine/EventBus.h.
+    EventBus& events() { return events_; }
 
     // --- scenes ---------------------------------------------------------------------------
     /// Builds a scene by name (the loader, or a test's code). The World calls it at load and
@@ -140,7 +140,7 @@ class World {
     std::unique_ptr<SocialSdk> social_;
     std::unique_ptr<WebOpener> web_;
     std::unique_ptr<SettingsStore> preferences_;
-    Events events_;
+    EventBus events_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Scene> scene_;
     SceneBuilder builder_;

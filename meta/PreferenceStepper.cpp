@@ -5,6 +5,7 @@
 
 #include "engine/World.h"
 #include "meta/Bind.h"
+#include "meta/MetaEvents.h"
 
 namespace meta {
 
@@ -47,7 +48,7 @@ void PreferenceStepper::change(float by) {
     const float steps = std::round((value() + by - minValue) / step);
     const float next = std::clamp(minValue + steps * step, minValue, maxValue);
     world().preferences().setFloat(key, next);
-    if (!changedEvent.empty()) world().events().post(changedEvent);
+    if (!changedEvent.empty()) world().events().post(PreferenceChanged{changedEvent});
     show();
 }
 

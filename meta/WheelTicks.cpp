@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "meta/MetaEvents.h"
 #include "meta/WheelOfFortune.h"
 
 namespace meta {
@@ -24,7 +25,7 @@ void WheelTicks::onFrame() {
     const int now = segmentNow();
     if (now == segment_) return;
     segment_ = now;
-    world().events().post("wheel.tick");
+    world().events().post(WheelTicked{});
 }
 
 }  // namespace meta

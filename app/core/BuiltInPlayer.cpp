@@ -284,7 +284,6 @@ void BuiltInPlayer::watchBattle(engine::World& world) {
         currentBattle_ = battleNumber(world);
     }
     if (!watch_.watching()) return;
-    watch_.observe(world);
     std::optional<BattleResult> result = watch_.finish(world);
     if (!result) return;
     battleDoneInScene_ = true;

@@ -7,12 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "battle/BattleEvents.h"
 #include "battle/enemyBullet.h"
 #include "battle/enemyHealth.h"
 #include "enemy_support.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "tests/support/Heard.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -135,9 +137,14 @@ TEST_F(EnemyTest, DeathWithoutCoinTemplatePaysNoCoins) {
 TEST_F(EnemyTest, TwoKillingHitsBeforeRemovalPayOnce) {
     build("Enemy", 1);
     step();
+    testing_support::Heard<battle::EnemyHit> hits(world->events());
+    testing_support::Heard<battle::EnemyKilled> kills(world->events());
     const int coinsBefore = coins();
     enemy().TakeDamage(1);
     enemy().TakeDamage(1);  // a second projectile in the same physics step
+    EXPECT_EQ(hits.count(), 2u);
+    ASSERT_EQ(kills.count(), 1u);
+    EXPECT_FALSE(kills.all()[0].rocket);
     EXPECT_EQ(experience(), 1);
     EXPECT_EQ(coins(), coinsBefore + enemy().coinsDropped);
     EXPECT_EQ(liveRoots(scene(), "Boom(Clone)").size(), 1u);

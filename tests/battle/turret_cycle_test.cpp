@@ -6,7 +6,9 @@
 
 #include <tuple>
 
+#include "battle/BattleEvents.h"
 #include "tests/battle/turret_support.h"
+#include "tests/support/Heard.h"
 
 namespace tank_tests {
 namespace {
@@ -73,6 +75,16 @@ TEST_P(FireCycle, MagazineOfThirtyThenTheGaugeColours) {
     }
     EXPECT_EQ(at(253).fill, kRed);
     EXPECT_FLOAT_EQ(at(253).alpha, 1);
+}
+
+TEST_P(FireCycle, EveryShotIsToldOnceWithItsKind) {
+    testing_support::Heard<battle::ShotFired> told(world->events());
+    deployWith(16, 30, 3);
+    enemyAt({0, 3, 0});
+    const auto rs = record(160);
+    ASSERT_EQ(told.count(), shots(rs).size());
+    for (const battle::ShotFired& shot : told.all())
+        EXPECT_EQ(shot.kind, static_cast<battle::ShotKind>(GetParam()));
 }
 
 TEST_P(FireCycle, ShotOnTheCooldownStartFrameShortensTheNextMagazine) {
