@@ -1,7 +1,6 @@
 #include "battle/Turret.h"
 
 #include "battle/BattleEvents.h"
-#include "battle/Bullet.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -11,9 +10,7 @@ namespace battle {
 void Turret::Shoot() {
     PlayMuzzleEffect();
     engine::GameObject& muzzle = firingPoint.get();
-    engine::GameObject& bullet =
-        scene().clone(bulletPrefab.get(), muzzle.position(), muzzle.rotation());
-    bullet.require<Bullet>().SetTarget(target, gunDMG, bulletSP);
+    launch(muzzle.position(), muzzle.rotation());
     PunchRotationPoint();
     currentShotCount += 1;
     world().events().post(ShotFired{ShotKind::Shooter});

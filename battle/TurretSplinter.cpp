@@ -1,7 +1,6 @@
 #include "battle/TurretSplinter.h"
 
 #include "battle/BattleEvents.h"
-#include "battle/SplinterBullet.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -11,9 +10,7 @@ namespace battle {
 void TurretSplinter::Shoot() {
     PlayMuzzleEffect();
     PunchRotationPoint();
-    engine::GameObject& shell =
-        scene().clone(bulletPrefab.get(), firingPoint->position(), engine::Quat::identity());
-    shell.require<SplinterBullet>().SetTarget(target, gunDMG, bulletSP);
+    launch(firingPoint->position(), engine::Quat::identity());
     currentShotCount += 1;
     world().events().post(ShotFired{ShotKind::Splinter});
 }

@@ -393,5 +393,42 @@ TEST_F(ShooterCycle, ReflectsTheFieldsOfEachKindInOrder) {
     EXPECT_EQ(fieldNames(l), laser);
 }
 
+// The projectiles share one base; scene files and dumps still see each kind's own order and
+// start values.
+TEST(Projectiles, EachKindKeepsItsFieldOrderAndStartValues) {
+    battle::Bullet bullet;
+    battle::BulletGun gun;
+    battle::BulletSmall fragment;
+    battle::SplinterBullet shell;
+    const struct {
+        battle::Projectile& projectile;
+        std::vector<std::string> fields;
+        float speed;
+        float lifetime;
+    } kinds[] = {
+        {bullet, {"rb", "bulletSpeed", "bulletDamage", "bulletDelletTimer", "vfx", "target"}, 5, 3},
+        {gun,
+         {"rb", "bulletSpeed", "bulletDamage", "bulletDelletTimer", "vfx", "target", "direction"},
+         5,
+         3},
+        {fragment,
+         {"rb", "bulletSpeed", "bulletDamage", "bulletDelletTimer", "bulletCollider", "target"},
+         2,
+         3},
+        {shell,
+         {"rb", "bulletPrefab", "enemyMask", "bulletSpeed", "bulletDamage", "splinterCount",
+          "targetingRange", "target"},
+         5,
+         5},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.projectile.typeName());
+        EXPECT_EQ(fieldNames(k.projectile), k.fields);
+        EXPECT_EQ(k.projectile.bulletSpeed, k.speed);
+        EXPECT_EQ(k.projectile.bulletDamage, 1);
+        EXPECT_EQ(k.projectile.bulletDelletTimer, k.lifetime);
+    }
+}
+
 }  // namespace
 }  // namespace tank_tests
