@@ -11,7 +11,6 @@
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "meta/ScreenEffects.h"
 
 namespace battle {
 
@@ -178,8 +177,7 @@ void TurretFireCycle::PlayMuzzleEffect() {
 }
 
 void TurretFireCycle::PunchRotationPoint() {
-    scene().tweens().punchScale(turretRotationPoint.get(), meta::punchSize(world(), kShotPunch),
-                                kShotPunchSeconds);
+    scene().tweens().punchScale(turretRotationPoint.get(), kShotPunch, kShotPunchSeconds);
 }
 
 }  // namespace battle

@@ -1,8 +1,5 @@
 #pragma once
-// The facts of the meta game and of the player's comforts, posted once where they happen
-// (see engine/EventBus.h).
-#include <string>
-
+// The facts of the meta game, posted once where they happen (see engine/EventBus.h).
 namespace meta {
 
 /// Coins went into the wallet (an enemy's pay, a prize, a cheat).
@@ -20,18 +17,5 @@ struct WheelStopped {
 
 /// The defeat screen came up.
 struct BattleLost {};
-
-/// A segment of the turning wheel went past the marker.
-struct WheelTicked {};
-
-/// The game speed shown and wanted is now `speed` (1 to 3); 1 again when the battle ends.
-struct GameSpeedChanged {
-    int speed;
-};
-
-/// A preference stepper changed its value; `cue` is the scene's name for what to play.
-struct PreferenceChanged {
-    std::string cue;
-};
 
 }  // namespace meta

@@ -1,6 +1,7 @@
 #include "app/frontend/GameSounds.h"
 
 #include "battle/BattleEvents.h"
+#include "comforts/ComfortEvents.h"
 #include "meta/MetaEvents.h"
 #include "progression/ProgressionEvents.h"
 
@@ -34,11 +35,11 @@ GameSounds::GameSounds(engine::EventBus& events, SoundPlayer& sound) : sound_(so
     playOn<progression::LevelUp>(events, "levelup");
     playOn<progression::CardPicked>(events, "card.pick");
     playOn<meta::CoinLanded>(events, "coin");
-    playOn<meta::WheelTicked>(events, "wheel.tick");
+    playOn<comforts::WheelTicked>(events, "wheel.tick");
     playOn<meta::WheelStopped>(events, "wheel.prize");
     playOn<meta::BattleLost>(events, "defeat");
-    subscriptions_.push_back(events.listen<meta::PreferenceChanged>(
-        [this](const meta::PreferenceChanged& e) { sound_.play(e.cue); }));
+    subscriptions_.push_back(events.listen<comforts::PreferenceChanged>(
+        [this](const comforts::PreferenceChanged& e) { sound_.play(e.cue); }));
 }
 
 template <class Event>

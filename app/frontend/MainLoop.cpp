@@ -7,7 +7,7 @@
 
 #include "app/core/Autoplay.h"
 #include "app/frontend/Screenshot.h"
-#include "meta/MetaEvents.h"
+#include "comforts/ComfortEvents.h"
 
 namespace app {
 
@@ -37,8 +37,8 @@ MainLoop::MainLoop(engine::World& world, const WindowOptions& options)
               world.log()),
       sound_(world.log()),
       sounds_(world.events(), sound_),
-      speed_(world.events().listen<meta::GameSpeedChanged>(
-          [this](const meta::GameSpeedChanged& e) { pacer_.setSpeed(e.speed); })),
+      speed_(world.events().listen<comforts::GameSpeedChanged>(
+          [this](const comforts::GameSpeedChanged& e) { pacer_.setSpeed(e.speed); })),
       settings_(window_.window(), world.preferences(), sound_, options.fullscreen) {}
 
 int MainLoop::run() {

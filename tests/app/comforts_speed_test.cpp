@@ -10,6 +10,7 @@
 
 #include "app/core/Autoplay.h"
 #include "app/core/Game.h"
+#include "comforts/GameSpeed.h"
 #include "engine/scene/Dump.h"
 
 #ifdef SHIPGUARD_TEST_FRONTEND

@@ -1,13 +1,13 @@
-#include "meta/GameSpeed.h"
+#include "comforts/GameSpeed.h"
 
 #include <algorithm>
 
+#include "comforts/ComfortEvents.h"
+#include "comforts/PreferenceKeys.h"
+#include "engine/Bind.h"
 #include "engine/World.h"
-#include "meta/Bind.h"
-#include "meta/MetaEvents.h"
-#include "meta/PreferenceKeys.h"
 
-namespace meta {
+namespace comforts {
 
 void GameSpeed::reflect(engine::FieldVisitor& f) {
     f.field("button", button);
@@ -31,7 +31,7 @@ void GameSpeed::onDeactivate() {
 }
 
 void GameSpeed::onFirstFrame() {
-    button->addListener(bindMethod(*this, &GameSpeed::Cycle));
+    button->addListener(engine::bindMethod(*this, &GameSpeed::Cycle));
 }
 
 void GameSpeed::Cycle() {
@@ -45,4 +45,4 @@ void GameSpeed::show(int speed) {
     if (engine::Text* text = label.tryGet()) text->text = std::to_string(speed) + "x";
 }
 
-}  // namespace meta
+}  // namespace comforts

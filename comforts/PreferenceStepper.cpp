@@ -1,13 +1,13 @@
-#include "meta/PreferenceStepper.h"
+#include "comforts/PreferenceStepper.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "comforts/ComfortEvents.h"
+#include "engine/Bind.h"
 #include "engine/World.h"
-#include "meta/Bind.h"
-#include "meta/MetaEvents.h"
 
-namespace meta {
+namespace comforts {
 
 void PreferenceStepper::reflect(engine::FieldVisitor& f) {
     f.field("key", key);
@@ -31,8 +31,8 @@ void PreferenceStepper::onActivate() {
 }
 
 void PreferenceStepper::onFirstFrame() {
-    down->addListener(bindMethod(*this, &PreferenceStepper::StepDown));
-    up->addListener(bindMethod(*this, &PreferenceStepper::StepUp));
+    down->addListener(engine::bindMethod(*this, &PreferenceStepper::StepDown));
+    up->addListener(engine::bindMethod(*this, &PreferenceStepper::StepUp));
 }
 
 void PreferenceStepper::StepDown() {
@@ -63,4 +63,4 @@ void PreferenceStepper::show() {
         text->text = std::to_string(static_cast<int>(std::lround(v / maxValue * 100))) + "%";
 }
 
-}  // namespace meta
+}  // namespace comforts

@@ -1,11 +1,11 @@
-#include "meta/WheelTicks.h"
+#include "comforts/WheelTicks.h"
 
+#include "comforts/ComfortEvents.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "meta/MetaEvents.h"
 #include "meta/WheelOfFortune.h"
 
-namespace meta {
+namespace comforts {
 
 void WheelTicks::reflect(engine::FieldVisitor& f) {
     f.field("disc", disc);
@@ -14,7 +14,8 @@ void WheelTicks::reflect(engine::FieldVisitor& f) {
 }
 
 int WheelTicks::segmentNow() const {
-    return WheelOfFortune::segmentIndexForAngle(disc->eulerAngles().z, anglePerItem, totalItems);
+    return meta::WheelOfFortune::segmentIndexForAngle(disc->eulerAngles().z, anglePerItem,
+                                                      totalItems);
 }
 
 void WheelTicks::onFirstFrame() {
@@ -28,4 +29,4 @@ void WheelTicks::onFrame() {
     world().events().post(WheelTicked{});
 }
 
-}  // namespace meta
+}  // namespace comforts

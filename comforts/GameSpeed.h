@@ -1,10 +1,10 @@
 #pragma once
 // The battle's fast-forward control: each click of `button` cycles the speed 1x, 2x, 3x, 1x...,
-// shows it on `label` ("1x") and remembers it in the preferences (meta::kPrefGameSpeed).
+// shows it on `label` ("1x") and remembers it in the preferences (comforts::kPrefGameSpeed).
 //
 // The speed is not a time scale: the game's own time-scale rules (card pick, pause, defeat)
-// stay as they are. It tells the front end, through GameSpeedChanged (meta/MetaEvents.h), how
-// many engine frames of the usual 1/60 s to run per paced step; each engine frame is a whole
+// stay as they are. It tells the front end, through GameSpeedChanged (comforts/ComfortEvents.h),
+// how many engine frames of the usual 1/60 s to run per paced step; each engine frame is a whole
 // frame, so nothing skips a collision. It posts the remembered speed whenever the control is
 // shown and speed 1 whenever it goes away (the menu, a reload), so only battles run fast.
 // Headless runs listen to no event and stay at one frame per step.
@@ -16,7 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-namespace meta {
+namespace comforts {
 
 class GameSpeed : public engine::Component {
     ENGINE_COMPONENT(GameSpeed)
@@ -44,4 +44,4 @@ class GameSpeed : public engine::Component {
     void show(int speed);
 };
 
-}  // namespace meta
+}  // namespace comforts

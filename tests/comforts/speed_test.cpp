@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "comforts/ComfortEvents.h"
+#include "comforts/GameSpeed.h"
+#include "comforts/PreferenceKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "meta/GameSpeed.h"
-#include "meta/MetaEvents.h"
-#include "meta/PreferenceKeys.h"
-#include "tests/meta/ComfortParts.h"
+#include "tests/comforts/ComfortParts.h"
 #include "tests/support/Heard.h"
 #include "tests/support/WorldFixture.h"
 
@@ -33,17 +33,17 @@ class GameSpeedTest : public testing_support::WorldFixture {
     engine::GameObject& control() { return *objectAt(scene(), "Hud").child("Speed"); }
     engine::Button& button() { return control().require<engine::Button>(); }
     std::string label() { return control().child("Label")->require<engine::Text>().text; }
-    int stored() { return world->preferences().getInt(meta::kPrefGameSpeed, -1); }
+    int stored() { return world->preferences().getInt(comforts::kPrefGameSpeed, -1); }
     /// The speeds told since the last call.
     std::vector<int> events() {
         std::vector<int> speeds;
-        for (const meta::GameSpeedChanged& e : heard_.take())
+        for (const comforts::GameSpeedChanged& e : heard_.take())
             speeds.push_back(e.speed);
         return speeds;
     }
 
   private:
-    testing_support::Heard<meta::GameSpeedChanged> heard_{world->events()};
+    testing_support::Heard<comforts::GameSpeedChanged> heard_{world->events()};
 };
 
 TEST_F(GameSpeedTest, ClicksCycleOneTwoThreeAndBackRememberingEachAndTellingTheFrontEnd) {
@@ -67,7 +67,7 @@ TEST_F(GameSpeedTest, ClicksCycleOneTwoThreeAndBackRememberingEachAndTellingTheF
 }
 
 TEST_F(GameSpeedTest, TheRememberedSpeedComesBackWithTheHudAndLeavesWithIt) {
-    world->preferences().setInt(meta::kPrefGameSpeed, 3);
+    world->preferences().setInt(comforts::kPrefGameSpeed, 3);
     loadSceneText(kHud);
     EXPECT_EQ(label(), "3x");
     events();
@@ -81,14 +81,14 @@ TEST_F(GameSpeedTest, TheRememberedSpeedComesBackWithTheHudAndLeavesWithIt) {
 
 TEST_F(GameSpeedTest, AStoredSpeedOutsideOneToThreeIsKeptInside) {
     for (int stored : {0, -4, 9}) {
-        world->preferences().setInt(meta::kPrefGameSpeed, stored);
+        world->preferences().setInt(comforts::kPrefGameSpeed, stored);
         loadSceneText(kHud);
-        EXPECT_EQ(control().require<meta::GameSpeed>().speed(), stored > 3 ? 3 : 1) << stored;
+        EXPECT_EQ(control().require<comforts::GameSpeed>().speed(), stored > 3 ? 3 : 1) << stored;
     }
 }
 
 TEST_F(GameSpeedTest, AReloadTellsTheFrontEndToRunAtOneFramePerStep) {
-    world->preferences().setInt(meta::kPrefGameSpeed, 2);
+    world->preferences().setInt(comforts::kPrefGameSpeed, 2);
     loadSceneText(kHud);
     events();
     loadSceneText(R"({ "objects": [{ "name": "Menu" }] })");
