@@ -101,6 +101,19 @@ void World::discardScene() {
     scheduler_->destroyAll();
     pointerTarget_.reset();
     pressedButton_.reset();
+    drawOrder_.clear();
+    drawOrderFresh_ = false;
+}
+
+const DrawOrder& World::drawOrder() {
+    if (!drawOrderFresh_) {
+        if (scene_)
+            drawOrder_.rebuild(*scene_);
+        else
+            drawOrder_.clear();
+        drawOrderFresh_ = true;
+    }
+    return drawOrder_;
 }
 
 void World::setEffectStrength(float strength) {
@@ -180,6 +193,7 @@ void World::frame(float dt) {
         loadNow(name);
     }
     input_.endFrame();
+    drawOrderFresh_ = false;
 }
 
 // The waiting list holds exactly the behaviours not started yet, in scene order.

@@ -18,6 +18,7 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/render/DrawOrder.h"
 
 namespace engine {
 
@@ -90,6 +91,10 @@ class World {
     /// reloads: 1 in full; the program lowers it when the player asks for calmer effects.
     void setEffectStrength(float strength);
     float effectStrength() const { return effectStrength_; }
+    /// What the scene shows, bottom to top (engine/render/DrawOrder.h), for the front end to
+    /// draw: decided once per frame, when first asked for after it (or after a load). The
+    /// pointer step hit-tests the same order, read afresh when a press comes.
+    const DrawOrder& drawOrder();
 
     // --- the frame loop -------------------------------------------------------------------
     /// Runs one frame of `dt` unscaled seconds (engine/README.md lists the order).
@@ -159,6 +164,8 @@ class World {
     float effectStrength_ = 1;
     ObjectRef pointerTarget_;  // the object the pointer press went to
     ObjectRef pressedButton_;  // the button the pointer press went to
+    DrawOrder drawOrder_;
+    bool drawOrderFresh_ = false;  // built since the last frame or load
 };
 
 }  // namespace engine
