@@ -71,7 +71,7 @@ void enemyHealth::onContactBegin(engine::Collider& other) {
     if (o.tag == kTagPlayerBase && shooter) stopAndShoot();
     if (o.name() == kGunProjectileName) speed *= kGunSlowDown;
     if (shooter && o.tag == kTagStop) {
-        object().require<engine::Collider>().isTrigger = true;
+        object().require<engine::Collider>().setTrigger(true);
         stopAndShoot();
     }
 }

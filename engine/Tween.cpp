@@ -138,7 +138,7 @@ void Tweens::rotateToZ(GameObject& object, float zDegrees, float duration, Ease 
 void Tweens::punchScale(GameObject& object, Vec3 punch, float duration) {
     // A punch on top of a running punch springs from the same rest scale, so repeated hits
     // never leave the object grown or shrunk.
-    Vec3 base = object.localScale;
+    Vec3 base = object.localScale();
     auto takeOver = [&](std::vector<std::unique_ptr<Tween>>& list) {
         for (auto& other : list)
             if (!other->dead && other->isPunch && other->object.tryGet() == &object) {
@@ -155,7 +155,7 @@ void Tweens::punchScale(GameObject& object, Vec3 punch, float duration) {
     t->isPunch = true;
     t->punchBase = base;
     t->apply = [base, punch](GameObject& o, float e) {
-        o.localScale = e >= 1 ? base : base + punch * punchCurve(e);
+        o.setLocalScale(e >= 1 ? base : base + punch * punchCurve(e));
     };
     add(std::move(t));
 }

@@ -1,6 +1,9 @@
 // The pointer step of the frame: a press goes to the topmost button of a screen canvas, or,
 // when no button is under it, to the topmost collider under it in the world, both as the draw
 // order has them (engine/render/DrawOrder.h). The release goes to whatever the press went to.
+// A button that has only just appeared swallows the press without taking it, and a release
+// clicks nothing when a button appeared after its press: a tap aimed at the previous screen
+// never lands on the one that replaced it.
 #include <vector>
 
 #include "engine/Camera.h"
@@ -48,10 +51,14 @@ void World::runPointer() {
             if (auto* b = previous->get<Button>()) b->pressed = false;
         pressedButton_.reset();
         pointerTarget_.reset();
+        pressFrame_ = time_.frameCount();
 
         // What the press meets is what the scene shows now, not at the last drawing.
         drawOrder_.rebuild(*scene_);
-        if (Button* button = drawOrder_.topButtonAt(screenToCanvas(screen))) {
+        Button* button = drawOrder_.topButtonAt(screenToCanvas(screen));
+        if (button && button->tooFreshFor(time_.unscaledTime())) {
+            // Swallowed: it neither reaches the world under the button nor presses it.
+        } else if (button) {
             button->pressed = true;
             pressedButton_ = button->object().ref();
         } else if (Camera* camera = mainCamera()) {
@@ -72,7 +79,8 @@ void World::runPointer() {
         if (GameObject* o = pressedButton_.tryGet()) {
             if (auto* b = o->get<Button>()) {
                 b->pressed = false;
-                if (o->activeInScene() && b->interactable &&
+                const bool screenChanged = lastButtonShownFrame_ >= pressFrame_;
+                if (!screenChanged && o->activeInScene() && b->interactable &&
                     reachableButton(*o, screenToCanvas(screen)) == b)
                     guarded(b, "click", [b] { b->click(); });
             }

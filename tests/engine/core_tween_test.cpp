@@ -62,7 +62,7 @@ TEST_F(TweenTest, MoveToFollowsItsCurveOnGameTimeAndCompletesOnce) {
 }
 
 TEST_F(TweenTest, RotateByZTurnsWholeTurnsAndEachLoopStartsFromTheStart) {
-    thing->localRotation = engine::Quat::aroundZ(10);
+    thing->setLocalRotation(engine::Quat::aroundZ(10));
     tweens().rotateByZ(*thing, 360, 1, Ease::Linear, -1);
     step(1, 0.25f);
     EXPECT_NEAR(thing->eulerAngles().z, 100, 1e-3);
@@ -82,7 +82,7 @@ TEST_F(TweenTest, RotateByZWithACountOfLoopsEndsAtTheEndOfTheLast) {
 }
 
 TEST_F(TweenTest, RotateToZTakesTheShorterWay) {
-    thing->localRotation = engine::Quat::aroundZ(350);
+    thing->setLocalRotation(engine::Quat::aroundZ(350));
     tweens().rotateToZ(*thing, 10, 1, Ease::Linear);
     step(1, 0.5f);
     EXPECT_NEAR(thing->eulerAngles().z, 0, 1e-3);
@@ -91,19 +91,19 @@ TEST_F(TweenTest, RotateToZTakesTheShorterWay) {
 }
 
 TEST_F(TweenTest, PunchScaleSpringsAndEndsExactlyAtTheOriginalScale) {
-    thing->localScale = {1.5f, 1.5f, 1};
+    thing->setLocalScale({1.5f, 1.5f, 1});
     tweens().punchScale(*thing, {0.3f, 0.3f, 0}, 0.5f);
     float largest = 0;
     for (int i = 0; i < 30; ++i) {
         step(1, 0.01f);
-        largest = std::max(largest, std::fabs(thing->localScale.x - 1.5f));
+        largest = std::max(largest, std::fabs(thing->localScale().x - 1.5f));
     }
     EXPECT_GT(largest, 0.15f);
     EXPECT_LE(largest, 0.3f + 1e-5);
     // A second punch half way through springs from the rest scale, not the punched one.
     tweens().punchScale(*thing, {0.3f, 0.3f, 0}, 0.5f);
     step(60, 0.01f);
-    EXPECT_EQ(thing->localScale, (engine::Vec3{1.5f, 1.5f, 1}));
+    EXPECT_EQ(thing->localScale(), (engine::Vec3{1.5f, 1.5f, 1}));
     EXPECT_EQ(tweens().count(), 0u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(TweenTest, TheStrengthScalesPunchesAndFlashesAndNothingElse) {
     float deepest = 0;
     for (int i = 0; i < 100; ++i) {
         step(1, 0.01f);
-        deepest = std::max(deepest, 1 - thing->localScale.x);
+        deepest = std::max(deepest, 1 - thing->localScale().x);
     }
     EXPECT_GT(deepest, 0.015f);
     EXPECT_LE(deepest, 0.03f + 1e-6);

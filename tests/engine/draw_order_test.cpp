@@ -37,7 +37,7 @@ class Presses : public engine::Component {
 GameObject& pressable(Scene& s, const std::string& name, int sortOrder,
                       GameObject* parent = nullptr) {
     GameObject& o = s.create(name, parent);
-    o.add<engine::BoxCollider>().isTrigger = true;
+    o.add<engine::BoxCollider>().setTrigger(true);
     o.add<Presses>();
     if (sortOrder >= 0) o.add<engine::Sprite>().sortOrder = sortOrder;
     return o;
@@ -48,7 +48,7 @@ GameObject& canvasWithButton(Scene& s, const std::string& name, GameObject* pare
     GameObject& canvas = s.create(name, parent);
     canvas.add<engine::Canvas>();
     GameObject& button = s.create("Button", &canvas);
-    button.localPosition = {540, 960, 0};
+    button.setLocalPosition({540, 960, 0});
     button.add<engine::UiRect>().size = {300, 300};
     button.add<engine::Button>();
     return canvas;
@@ -133,7 +133,7 @@ TEST_P(DrawOrderTop, ThePressGoesToWhatIsDrawnOnTop) {
     const TopCase& c = GetParam();
     buildScene([&](Scene& s) {
         GameObject& camera = s.create("Main Camera");
-        camera.localPosition = {0, 0, -10};
+        camera.setLocalPosition({0, 0, -10});
         camera.add<engine::Camera>().orthographicSize = 5;
         c.build(s);
     });
