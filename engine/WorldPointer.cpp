@@ -80,9 +80,12 @@ void World::runPointer() {
             if (auto* b = o->get<Button>()) {
                 b->pressed = false;
                 const bool screenChanged = lastButtonShownFrame_ >= pressFrame_;
-                if (!screenChanged && o->activeInScene() && b->interactable &&
-                    reachableButton(*o, screenToCanvas(screen)) == b)
+                const bool tapped = !screenChanged && o->activeInScene() &&
+                                    reachableButton(*o, screenToCanvas(screen)) == b;
+                if (tapped && b->interactable)
                     guarded(b, "click", [b] { b->click(); });
+                else if (tapped)
+                    b->refuse();
             }
         }
         pressedButton_.reset();

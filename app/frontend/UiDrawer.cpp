@@ -1,5 +1,7 @@
 #include "app/frontend/UiDrawer.h"
 
+#include "app/frontend/WidgetLook.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,9 +18,7 @@ namespace app {
 
 namespace {
 
-constexpr engine::Color kPressedTint{0.85f, 0.85f, 0.85f, 1};
 constexpr float kPressedDrop = 0.05f;  // of the button's height
-constexpr engine::Color kDisabledTint{0.6f, 0.6f, 0.62f, 0.85f};
 
 // World y points up and SDL's down: angles turn the other way round on screen.
 float screenAngle(const engine::GameObject& object) {
@@ -112,7 +112,7 @@ UiDrawer::Look UiDrawer::lookOf(const engine::GameObject& widget, const engine::
         const auto* button = (*o)->get<engine::Button>();
         if (!button) continue;
         if (!button->interactable) {
-            look.tint = multiply(look.tint, kDisabledTint);
+            look.imageTint = multiply(look.imageTint, kDisabledImageTint);
         } else if (button->pressed) {
             look.tint = multiply(look.tint, kPressedTint);
             if (const auto* rect = (*o)->get<engine::UiRect>())
@@ -129,9 +129,9 @@ void UiDrawer::drawWidget(const engine::GameObject& object, const Space& space, 
     for (const auto& c : object.components()) {
         if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {
             if (image->enabled() && !sliderFills_.count(image))
-                drawImage(*image, box, space, look.tint);
+                drawImage(*image, box, space, multiply(look.tint, look.imageTint));
         } else if (auto* slider = dynamic_cast<const engine::Slider*>(c.get())) {
-            drawSlider(*slider, box, space, look.tint);
+            drawSlider(*slider, box, space, multiply(look.tint, look.imageTint));
         }
     }
     if (auto* text = object.get<engine::Text>(); text && text->enabled())

@@ -48,6 +48,8 @@ class UiDrawer {
     /// What the buttons above a widget (itself included) do to it.
     struct Look {
         engine::Color tint = engine::Color::white();
+        /// Pictures only (a disabled button darkens them, not its texts).
+        engine::Color imageTint = engine::Color::white();
         float drop = 0;  ///< pixels down
     };
     static Look lookOf(const engine::GameObject& widget, const engine::GameObject& canvas,
