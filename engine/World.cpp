@@ -86,10 +86,12 @@ void World::loadScene(const std::string& name) {
 }
 
 void World::loadNow(const std::string& name) {
+    // Built before the running scene goes: a refused one throws here, and the running scene
+    // plays on as if nothing had been asked.
+    auto scene = std::make_unique<Scene>(*this, name);
+    if (builder_) builder_(*scene);
     discardScene();
     sceneName_ = name;
-    auto scene = std::make_unique<Scene>(*this, name);
-    if (builder_) builder_(*scene);  // a refused scene throws here and nothing is started
     scene_ = std::move(scene);
     scene_->start();
 }
@@ -235,6 +237,8 @@ void World::runPhysicsTick() {
     }
     PhysicsWorld& physics = scene_->physics();
     std::vector<PhysicsWorld::Contact> contacts = physics.step(Time::kPhysicsTick);
+    for (const std::string& line : physics.takeRefused())
+        log_->warn(line);
     for (const auto& contact : contacts) {
         // A moment of an earlier contact (or of A's side) may have switched either one off.
         auto live = [&] {

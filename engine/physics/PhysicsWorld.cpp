@@ -13,6 +13,7 @@
 #include "engine/Errors.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Sprite.h"
 
@@ -87,6 +88,10 @@ void writeShape(b2Shape& shape, const ShapeSpec& s) {
     } else {
         static_cast<b2PolygonShape&>(shape).SetAsBox(s.half.x, s.half.y, toB2(s.centre), 0);
     }
+}
+
+const char* insaneReason(Vec2 position, float angle, const ShapeSpec& s) {
+    return physics_limits::problemWith(position, angle, s.centre, s.half, s.radius);
 }
 
 bool sameFilter(const b2Filter& a, const b2Filter& b) {
@@ -204,6 +209,7 @@ struct PhysicsWorld::Impl {
     std::size_t gone = 0;     // entries of `order` whose body is gone
     std::unordered_map<const Collider*, std::unique_ptr<Fixture>> fixtures;
     std::uint64_t nextOrder = 0;
+    std::vector<std::string> refused;  // log lines of bodies refuseInsane() took out
 
     b2Filter filterFor(const Collider& c) const {
         int layer = layerOf(c);
@@ -331,14 +337,18 @@ struct PhysicsWorld::Impl {
 
     void add(Collider& c) {
         if (fixtures.count(&c)) return;
-        Body& body = bodyFor(c.object());
         auto record = std::make_unique<Fixture>();
         Fixture& f = *record;
         f.collider = &c;
         f.box = dynamic_cast<const BoxCollider*>(&c);
         f.circle = dynamic_cast<const CircleCollider*>(&c);
-        f.body = &body;
         f.source = f.sourceNow(c.object().lossyScale());
+        if (const char* why = insaneReason(c.object().position().xy(),
+                                           zAngleRadians(c.object().rotation()),
+                                           specOf(f.source, f.circle != nullptr)))
+            throw EngineError(std::string(why) + ": the collider is kept out of the physics world");
+        Body& body = bodyFor(c.object());
+        f.body = &body;
         f.filter = filterFor(c);
         f.enabled = c.enabled();
         f.trigger = c.isTrigger;
@@ -424,19 +434,21 @@ struct PhysicsWorld::Impl {
             }
             Seen& s = order[i];
             if (!s.body || (!beforeStep && unchanged(s))) continue;
-            carryIn(*s.body, beforeStep);
+            if (!carryIn(*s.body, beforeStep)) continue;
             remember(s);
         }
     }
 
-    void carryIn(Body& b, bool beforeStep) {
+    /// False when the body left the world instead (see refuseInsane).
+    bool carryIn(Body& b, bool beforeStep) {
+        const Placement now = placementOf(*b.object);
+        if (refuseInsane(b, now)) return false;
         RigidBody* rb = nullptr;
         if (beforeStep) {
             rb = rigidBodyOf(b);
             b2BodyType type = rb ? b2_dynamicBody : b2_staticBody;
             if (b.body->GetType() != type) b.body->SetType(type);
         }
-        const Placement now = placementOf(*b.object);
         bool reshaped = false;
         for (Fixture* f : b.fixtures)
             reshaped |= carryIn(*f, now.scale);
@@ -455,6 +467,27 @@ struct PhysicsWorld::Impl {
         if (rb) b.body->SetLinearVelocity(toB2(rb->velocity));
         for (Fixture* f : b.fixtures)
             writeSlot(*f);
+        return true;
+    }
+
+    /// Game code moved, scaled or sped a body to where Box2D would assert: every collider of
+    /// it leaves the world (until it is activated again), with one line for the log.
+    bool refuseInsane(Body& b, const Placement& now) {
+        const char* why = nullptr;
+        for (const Fixture* f : b.fixtures)
+            if (!why)
+                why = insaneReason(now.position, zAngleRadians(now.rotation),
+                                   specOf(f->sourceNow(now.scale), f->circle != nullptr));
+        if (const RigidBody* rb = rigidBodyOf(b);
+            !why && rb && !physics_limits::sane(rb->velocity, physics_limits::kMaxSpeed))
+            why = "its velocity is not finite or too large";
+        if (!why) return false;
+        refused.push_back(b.object->path() + ": " + why +
+                          ": its colliders are taken out of the physics world");
+        const std::vector<Fixture*> leaving = b.fixtures;
+        for (Fixture* f : leaving)
+            remove(*f->collider);
+        return true;
     }
 
     /// Writes moving bodies back to their objects.
@@ -544,6 +577,10 @@ std::vector<PhysicsWorld::Contact> PhysicsWorld::step(float dt) {
     return contacts;
 }
 
+std::vector<std::string> PhysicsWorld::takeRefused() {
+    return std::exchange(impl_->refused, {});
+}
+
 bool PhysicsWorld::isLive(const Collider& c) const {
     return impl_->find(c) != nullptr && c.enabled();
 }
@@ -551,6 +588,8 @@ bool PhysicsWorld::isLive(const Collider& c) const {
 std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
                                                    LayerMask mask) const {
     impl_->carryIn(false);
+    // A query box beyond the bounds would overflow inside Box2D's tree: nothing is out there.
+    if (!physics_limits::sane(centre) || !physics_limits::sane(radius)) return {};
     radius = std::max(radius, 0.0f);
     b2CircleShape circle;
     circle.m_radius = radius;
@@ -574,6 +613,7 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
 
 Collider* PhysicsWorld::colliderAt(Vec2 point) const {
     impl_->carryIn(false);
+    if (!physics_limits::sane(point)) return nullptr;
     Collider* best = nullptr;
     // Objects without a sprite draw nothing, so anything drawn lies above them.
     long long bestSort = LLONG_MIN;

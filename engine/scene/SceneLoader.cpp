@@ -19,16 +19,6 @@ std::string sceneErrorText(const std::string& file, int line, int column,
     return text + ": " + problem;
 }
 
-/// Builds into a scratch scene first: only a build that went through is repeated on the real
-/// one, which is therefore never left half-built.
-void buildChecked(const Registry& registry, const SceneSources& sources, Scene& scene) {
-    {
-        Scene scratch(scene.world(), scene.name());
-        SceneAssembler(registry, sources).build(scratch);
-    }
-    SceneAssembler(registry, sources).build(scene);
-}
-
 }  // namespace
 
 SceneError::SceneError(std::string file_, int line_, int column_, std::string objectPath_,
@@ -45,12 +35,12 @@ SceneLoader::SceneLoader(const Registry& registry, std::string assetsRoot)
     : registry_(registry), assetsRoot_(std::move(assetsRoot)) {}
 
 void SceneLoader::loadFile(Scene& scene, const std::string& path) const {
-    buildChecked(registry_, SceneSources::fromFile(path, assetsRoot_), scene);
+    SceneAssembler(registry_, SceneSources::fromFile(path, assetsRoot_)).build(scene);
 }
 
 void SceneLoader::loadText(Scene& scene, const std::string& text,
                            const std::string& fileName) const {
-    buildChecked(registry_, SceneSources::fromText(text, fileName, assetsRoot_), scene);
+    SceneAssembler(registry_, SceneSources::fromText(text, fileName, assetsRoot_)).build(scene);
 }
 
 std::string SceneLoader::pathForScene(const std::string& name) const {

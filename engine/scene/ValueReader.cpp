@@ -39,6 +39,8 @@ bool ValueReader::toBool(const Json& v) const {
 
 std::string ValueReader::toText(const Json& v) const {
     if (!v.is_string()) fail(v, "expected a text");
+    if (v.get_ref<const std::string&>().size() > kMaxTextBytes)
+        fail(v, "a text longer than " + std::to_string(kMaxTextBytes) + " bytes");
     return v.get<std::string>();
 }
 
