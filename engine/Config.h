@@ -15,6 +15,7 @@ public:
         return it == values_.end() ? fallback : it->second;
     }
     bool has(const std::string& key) const { return values_.count(key) != 0; }
+    void erase(const std::string& key) { values_.erase(key); }
 
 private:
     std::map<std::string, std::string> values_;

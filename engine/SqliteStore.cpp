@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <cctype>
 #include <cfloat>
@@ -82,9 +83,13 @@ struct SqliteStore::Impl {
     std::string path;
     bool readOnly = false;
 
+    std::string privateCopy;  // a folder of our own that read-only reading went through
+
     ~Impl() {
         sqlite3_finalize(upsert);
         sqlite3_close(db);
+        std::error_code ec;
+        if (!privateCopy.empty()) fs::remove_all(privateCopy, ec);
     }
 
     [[noreturn]] void raise(int code, const std::string& what) const {
@@ -177,10 +182,29 @@ struct SqliteStore::Impl {
             throw;
         } catch (const EngineError&) {
             // A WAL database in a folder we cannot write has no shared-memory file to read
-            // through; read the file as it stands instead.
+            // through. Its -wal may hold the latest progress, which the file alone lacks: a
+            // private copy of both, in a folder we can write, reads as the game left them.
         }
+        if (openPrivateCopy()) return;
         openAs(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         quickCheck();
+    }
+
+    /// Opens a copy of the file and its -wal in a fresh temporary folder; false when there is
+    /// no -wal, or no copy can be made (the file alone is then read as it stands).
+    bool openPrivateCopy() {
+        std::error_code ec;
+        if (!fs::is_regular_file(path + "-wal", ec)) return false;
+        std::string folder = (fs::temp_directory_path(ec) / "shipguard-save-XXXXXX").string();
+        if (ec || !::mkdtemp(folder.data())) return false;
+        privateCopy = folder;
+        const std::string copy = folder + "/progress.db";
+        fs::copy_file(path, copy, ec);
+        if (!ec) fs::copy_file(path + "-wal", copy + "-wal", ec);
+        if (ec) return false;
+        openAs(copy, SQLITE_OPEN_READWRITE);
+        quickCheck();
+        return true;
     }
 
     /// Returns whether the progress table is there (a read-only file may lack it). A database
@@ -248,6 +272,13 @@ struct SqliteStore::Impl {
             refuse(std::string("the table refuses our writes: ") + sqlite3_errmsg(db));
     }
 
+    /// Through the C call: "PRAGMA wal_checkpoint" as the first statement after a save in
+    /// rollback-journal mode switched to WAL behind its integrity check fails with "database
+    /// table is locked" (SQLite 3.40), though nothing holds the table.
+    int checkpoint() {
+        return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    }
+
     void refuseWhenReadOnly() const {
         if (readOnly) throw EngineError("progress store " + path + ": the file cannot be written");
     }
@@ -297,8 +328,7 @@ SqliteStore::SqliteStore(const std::string& path, Access access) : impl_(std::ma
 }
 
 SqliteStore::~SqliteStore() {
-    if (impl_ && impl_->db && !impl_->readOnly)
-        sqlite3_exec(impl_->db, "PRAGMA wal_checkpoint(FULL)", nullptr, nullptr, nullptr);
+    if (impl_ && impl_->db && !impl_->readOnly) impl_->checkpoint();
 }
 
 bool SqliteStore::readOnly() const {
@@ -331,7 +361,7 @@ void SqliteStore::setFloat(const std::string& key, float value) {
 
 void SqliteStore::flush() {
     impl_->refuseWhenReadOnly();
-    impl_->exec("PRAGMA wal_checkpoint(FULL)");
+    if (impl_->checkpoint() != SQLITE_OK) impl_->fail("flushing");
 }
 
 }  // namespace engine

@@ -40,7 +40,8 @@ void PlacementCheck::checkTree(const GameObject& obj) const {
         const float radius =
             circle ? circle->radius * std::max(std::fabs(scale.x), std::fabs(scale.y)) : 0;
         const Vec2 centre{collider->offset.x * scale2.x, collider->offset.y * scale2.y};
-        if (const char* problem = physics_limits::problemWith(position.xy(), 0, centre, half, radius))
+        if (const char* problem =
+                physics_limits::problemWith(position.xy(), 0, centre, half, radius))
             fail(obj, c->typeName(), problem);
     }
     for (const auto& child : obj.children())

@@ -48,13 +48,15 @@ const HostileCase kHostile[] = {
     {"a child placed far out inside a template",
      R"({ "templates": [ { "name": "T", "children": [ { "name": "C", "position": [2e6, 0] } ] } ] })",
      R"({ "name": "C")", "@T/C: position: " + kFar},
-    {"particle burst", R"({ "objects": [ { "name": "A", "components": [ { "type": "ParticleEffect", "burst": 2147483647 } ] } ] })",
+    {"particle burst",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "ParticleEffect", "burst": 2147483647 } ] } ] })",
      "2147483647", "A: ParticleEffect.burst: at most 10000"},
-    {"particle rate", R"({ "objects": [ { "name": "A", "components": [ { "type": "ParticleEffect", "rate": 3e38 } ] } ] })",
+    {"particle rate",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "ParticleEffect", "rate": 3e38 } ] } ] })",
      "3e38", "A: ParticleEffect.rate: at most 100000"},
     {"a text of 60,000 characters",
-     R"({ "objects": [ { "name": "A", "tag": ")" + std::string(60000, 'x') + R"(" } ] })",
-     "\"xxx", "A: tag: a text longer than 2000 bytes"},
+     R"({ "objects": [ { "name": "A", "tag": ")" + std::string(60000, 'x') + R"(" } ] })", "\"xxx",
+     "A: tag: a text longer than 2000 bytes"},
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) {
@@ -92,8 +94,9 @@ TEST_F(SceneFileTest, ListItemsAreCountedAcrossInstances) {
     for (int i = 0; i < 600; ++i)
         objects += (i ? "," : "") + std::string(R"({ "instance": "@T", "name": "I)") +
                    std::to_string(i) + "\" }";
-    const std::string text = R"({ "templates": [ { "name": "T", "components": [ { "type": "Probe", "counts": [)" +
-                             items + "] } ] } ], \"objects\": [" + objects + "] }";
+    const std::string text =
+        R"({ "templates": [ { "name": "T", "components": [ { "type": "Probe", "counts": [)" +
+        items + "] } ] } ], \"objects\": [" + objects + "] }";
     const std::string message = errorOf(text);
     EXPECT_NE(message.find(": Probe.counts: the scene would read more than 1000000 list items "
                            "(instances expanded)"),
@@ -131,14 +134,30 @@ struct RunTimeCase {
 };
 
 const RunTimeCase kRunTime[] = {
-    {"position_infinite", [](engine::GameObject& o) { o.localPosition = {kInf, 0, 0}; }},
-    {"position_nan", [](engine::GameObject& o) { o.localPosition = {std::nanf(""), 0, 0}; }},
-    {"position_far", [](engine::GameObject& o) { o.localPosition = {0, 3e7f, 0}; }},
-    {"scale_overflows_the_box", [](engine::GameObject& o) { o.localScale = {1e38f, 1, 1}; }},
+    {"position_infinite",
+     [](engine::GameObject& o) {
+         o.localPosition = {kInf, 0, 0};
+     }},
+    {"position_nan",
+     [](engine::GameObject& o) {
+         o.localPosition = {std::nanf(""), 0, 0};
+     }},
+    {"position_far",
+     [](engine::GameObject& o) {
+         o.localPosition = {0, 3e7f, 0};
+     }},
+    {"scale_overflows_the_box",
+     [](engine::GameObject& o) {
+         o.localScale = {1e38f, 1, 1};
+     }},
     {"velocity_infinite",
-     [](engine::GameObject& o) { o.require<engine::RigidBody>().velocity = {kInf, 0}; }},
+     [](engine::GameObject& o) {
+         o.require<engine::RigidBody>().velocity = {kInf, 0};
+     }},
     {"box_size_overflows",
-     [](engine::GameObject& o) { o.require<engine::BoxCollider>().size = {3e38f, 3e38f}; }},
+     [](engine::GameObject& o) {
+         o.require<engine::BoxCollider>().size = {3e38f, 3e38f};
+     }},
 };
 
 class RunTimeSpoil : public testing_support::WorldFixture,
@@ -162,9 +181,9 @@ TEST_P(RunTimeSpoil, TakesTheBodyOutWithOneWarningAndTheRestPlaysOn) {
     EXPECT_EQ(scene().physics().bodyCount(), 1u);
     int warnings = 0;
     for (const std::string& line : logLines())
-        warnings += line.find("Body: its") != std::string::npos &&
-                    line.find(": its colliders are taken out of the physics world") !=
-                        std::string::npos;
+        warnings +=
+            line.find("Body: its") != std::string::npos &&
+            line.find(": its colliders are taken out of the physics world") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     EXPECT_GT(scene().find("Other")->position().y, 0.4f) << "the other body still moves";
     EXPECT_TRUE(scene().physics().overlapCircle({kInf, 0}, 1, engine::LayerMask{~0u}).empty());
@@ -181,12 +200,14 @@ TEST_F(SceneFileTest, AColliderActivatedWhereBox2DCannotTakeItIsOneWarning) {
     object("A").setActive(true);
     step(3);
     EXPECT_EQ(scene().physics().bodyCount(), 0u);
-    EXPECT_TRUE(logContains("BoxCollider on A: onActivate: its world position is not finite or "
-                            "lies too far out: the collider is kept out of the physics world"));
+    EXPECT_TRUE(
+        logContains("BoxCollider on A: onActivate: its world position is not finite or "
+                    "lies too far out: the collider is kept out of the physics world"));
 }
 
 TEST_F(SceneFileTest, ParticlesStayBoundedWhateverGameCodeSets) {
-    load(R"json({ "objects": [ { "name": "A", "components": [ { "type": "ParticleEffect" } ] } ] })json");
+    load(
+        R"json({ "objects": [ { "name": "A", "components": [ { "type": "ParticleEffect" } ] } ] })json");
     auto& effect = object("A").require<engine::ParticleEffect>();
     effect.burst = 2147483647;
     effect.rate = 3e38f;
