@@ -120,6 +120,16 @@ OpenedStore inMemory(const std::string& problem, const char* notice, Log& log) {
                   problem + "; progress is kept in memory for this run", notice);
 }
 
+/// Tells the log of the keys whose stored value is no number, once per start.
+void reportNotNumbers(const Opening& o, const std::string& path, Log& log) {
+    if (!o.store || o.store->keysNotNumbers().empty()) return;
+    std::string keys;
+    for (const std::string& key : o.store->keysNotNumbers())
+        keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    log.warn("progress store " + path + ": " + keys +
+             " hold no number; they count as absent until written again");
+}
+
 }  // namespace
 
 OpenedStore openProgressStore(const std::string& path, Log& log, SqliteStore::Access access) {
@@ -128,6 +138,7 @@ OpenedStore openProgressStore(const std::string& path, Log& log, SqliteStore::Ac
             "progress store " + path + ": " + odd + " is not a regular file, so it is not opened",
             kNoticeInMemory, log);
     Opening first = tryOpen(path, access);
+    reportNotNumbers(first, path, log);
     if (first.store && !first.store->readOnly()) {
         SaveLock lock(path);
         if (lock.taken()) {

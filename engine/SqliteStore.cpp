@@ -1,12 +1,14 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "engine/Errors.h"
 #include "engine/Settings.h"
@@ -58,6 +60,17 @@ int toInt(float f) {
     return static_cast<int>(f);
 }
 
+/// An int from the file without wrapping a number past 32 bits round.
+int toInt(sqlite3_int64 v) {
+    return static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX));
+}
+
+/// Whether a column holds a number (a text or a blob would read as 0).
+bool numeric(sqlite3_stmt* stmt, int column) {
+    const int type = sqlite3_column_type(stmt, column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
 /// "file:" URI of a path, for the URI-only open parameters.
 std::string fileUri(const std::string& path) {
     static const char* const kHex = "0123456789ABCDEF";
@@ -83,7 +96,8 @@ struct SqliteStore::Impl {
     std::string path;
     bool readOnly = false;
 
-    std::string privateCopy;  // a folder of our own that read-only reading went through
+    std::string privateCopy;              // a folder of our own that read-only reading went through
+    std::vector<std::string> notNumbers;  // keys whose row holds something else than numbers
 
     ~Impl() {
         sqlite3_finalize(upsert);
@@ -256,11 +270,16 @@ struct SqliteStore::Impl {
                 keyless = true;
                 break;
             }
+            const std::string name = reinterpret_cast<const char*>(key);
+            if (!numeric(stmt, 1) || !numeric(stmt, 2) || !numeric(stmt, 3)) {
+                notNumbers.push_back(name);
+                continue;
+            }
             Value v;
-            v.isFloat = sqlite3_column_int(stmt, 1) != 0;
-            v.i = sqlite3_column_int(stmt, 2);
+            v.isFloat = sqlite3_column_int64(stmt, 1) != 0;
+            v.i = toInt(sqlite3_column_int64(stmt, 2));
             v.f = toFloat(sqlite3_column_double(stmt, 3));
-            cache[reinterpret_cast<const char*>(key)] = v;
+            cache[name] = v;
         }
         sqlite3_finalize(stmt);
         if (keyless) refuse("a row without a key");
@@ -329,6 +348,10 @@ SqliteStore::SqliteStore(const std::string& path, Access access) : impl_(std::ma
 
 SqliteStore::~SqliteStore() {
     if (impl_ && impl_->db && !impl_->readOnly) impl_->checkpoint();
+}
+
+const std::vector<std::string>& SqliteStore::keysNotNumbers() const {
+    return impl_->notNumbers;
 }
 
 bool SqliteStore::readOnly() const {

@@ -2,6 +2,7 @@
 
 #include "engine/Format.h"
 #include "engine/Input.h"
+#include "engine/Saturating.h"
 #include "engine/World.h"
 #include "progression/ProgressKeys.h"
 
@@ -31,8 +32,8 @@ void CoinMaster::onFrame() {
 }
 
 void CoinMaster::AddCoins(int amount) {
-    coinCount += amount;
-    coinCountLv += amount;
+    coinCount = engine::saturatingAdd(coinCount, amount);
+    coinCountLv = engine::saturatingAdd(coinCountLv, amount);
     storeCount();
     coinText->text = engine::formatInt(coinCount);
     earned->text = engine::formatInt(coinCountLv);
@@ -40,7 +41,7 @@ void CoinMaster::AddCoins(int amount) {
 }
 
 void CoinMaster::aCoins(int amount) {
-    coinCount -= amount;
+    coinCount = engine::saturatingSub(coinCount, amount);
     storeCount();
     coinText->text = engine::formatInt(coinCount);
 }

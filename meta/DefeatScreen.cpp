@@ -5,6 +5,7 @@
 #include "meta/Bind.h"
 #include "meta/LevelEvents.h"
 #include "progression/ProgressKeys.h"
+#include "progression/StoredBattle.h"
 
 namespace meta {
 
@@ -23,8 +24,7 @@ void DefeatScreen::onDeactivate() {
 }
 
 void DefeatScreen::onFirstFrame() {
-    currentLevel =
-        world().settings().getInt(progression::kCurrentLevelKey, progression::kCurrentLevelDefault);
+    currentLevel = progression::storedBattle(world());
     reportLevelEvent(world().analytics(), kLevelFailedEvent, currentLevel);
     MenuButton->addListener(bindMethod(*this, &DefeatScreen::GoToMenu));
 }

@@ -13,6 +13,7 @@
 #include "meta/CoinMaster.h"
 #include "progression/CardsUpgrades.h"
 #include "progression/ProgressKeys.h"
+#include "progression/StoredBattle.h"
 
 namespace meta {
 
@@ -62,8 +63,7 @@ void WheelOfFortune::onFirstFrame() {
 }
 
 void WheelOfFortune::PopulateObjectList() {
-    currentLevel =
-        world().settings().getInt(progression::kCurrentLevelKey, progression::kCurrentLevelDefault);
+    currentLevel = progression::storedBattle(world());
     if (currentLevel >= kRaisedPriceFromBattle)
         spinPrice = static_cast<int>(static_cast<float>(spinPrice) * kRaisedPriceFactor);
 

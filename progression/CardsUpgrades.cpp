@@ -2,6 +2,7 @@
 
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Saturating.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "progression/KindFlags.h"
@@ -64,7 +65,7 @@ void CardsUpgrades::upgradeStep(TankKind kind, SavedStat stat) {
     const char* key = statisticKey(kind, stat);
     switch (stat) {
         case SavedStat::Damage:
-            _damage += int_upgrade;
+            _damage = engine::saturatingAdd(_damage, int_upgrade);
             store.setInt(key, _damage);
             break;
         case SavedStat::Firerate:
@@ -77,7 +78,7 @@ void CardsUpgrades::upgradeStep(TankKind kind, SavedStat stat) {
             store.setFloat(key, _cooldown);
             break;
         case SavedStat::Magazine:
-            _magazine += int_upgrade;
+            _magazine = engine::saturatingAdd(_magazine, int_upgrade);
             store.setInt(key, _magazine);
             break;
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -489,6 +490,29 @@ TEST_F(SaveFolder, ARollbackJournalSaveFlushesWithoutAWriteFirst) {
     }
     engine::SqliteStore direct(path);
     EXPECT_NO_THROW(direct.flush());
+}
+
+TEST_F(SaveFolder, ValuesNoGameWritesAreReadSafely) {
+    writeGoodSave(40);
+    sql(path,
+        "INSERT INTO progress VALUES ('Wins', 0, 'many', 0);"
+        "INSERT INTO progress VALUES ('Kills', 0, 99999999999, 0);"
+        "INSERT INTO progress VALUES ('Losses', 0, -99999999999, 0);"
+        "INSERT INTO progress VALUES ('gun_cooldown', 1, 0, x'00ff');");
+    auto opened = engine::openProgressStore(path, log);
+    EXPECT_EQ(opened.notice, "") << "the save itself is sound";
+    EXPECT_FALSE(opened.store->hasKey("Wins"));
+    EXPECT_EQ(opened.store->getInt("Wins", 3), 3) << "a text is no 0";
+    EXPECT_FLOAT_EQ(opened.store->getFloat("gun_cooldown", 2.5f), 2.5f);
+    EXPECT_EQ(opened.store->getInt("Kills", 0), INT_MAX) << "past 32 bits it stops at the limit";
+    EXPECT_EQ(opened.store->getInt("Losses", 0), INT_MIN);
+    EXPECT_EQ(opened.store->getInt("Coins", 0), 40);
+    ASSERT_EQ(warnings(), 1) << allLines();
+    EXPECT_NE(allLines().find("\"Wins\", \"gun_cooldown\" hold no number"), std::string::npos)
+        << allLines();
+    opened.store->setInt("Wins", 2);
+    opened.store.reset();
+    EXPECT_EQ(engine::SqliteStore(path).getInt("Wins", 0), 2) << "written again, it counts";
 }
 
 TEST_F(SaveFolder, ASecondGameOnTheSaveIsToldAndWritesNothing) {
