@@ -213,7 +213,8 @@ void ForgivingStore::write(const std::string& key, bool isFloat, const std::func
 void ForgivingStore::resume() {
     failed_ = false;
     while (!unsaved_.empty()) {
-        const auto [key, isFloat] = *unsaved_.begin();
+        const std::string key = unsaved_.begin()->first;
+        const bool isFloat = unsaved_.begin()->second;
         if (!attempt([&] {
                 isFloat ? inner_->setFloat(key, shadow_.getFloat(key, 0))
                         : inner_->setInt(key, shadow_.getInt(key, 0));

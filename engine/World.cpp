@@ -62,7 +62,10 @@ World::World(Platform platform)
       web_(platform.web ? std::move(platform.web) : std::make_unique<RecordingWebOpener>()),
       preferences_(platform.preferences ? std::move(platform.preferences)
                                         : std::make_unique<MemoryStore>()),
-      scheduler_(std::make_unique<Scheduler>()) {}
+      scheduler_(std::make_unique<Scheduler>()) {
+    // Repeated warnings are counted per second of the run, not of the machine.
+    log_->setClock([this] { return time_.unscaledTime(); });
+}
 
 World::~World() {
     discardScene();
@@ -169,6 +172,7 @@ void World::frame(float dt) {
             scene_->compact();
         }
     }
+    log_->sayDueRepeats();
     if (reloadRequested_) {
         reloadRequested_ = false;
         std::string name = pendingScene_.empty() ? sceneName_ : pendingScene_;

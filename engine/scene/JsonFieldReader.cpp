@@ -84,8 +84,7 @@ void JsonFieldReader::field(const char* name, float& v) {
 
 void JsonFieldReader::checkBound(const char* name, const Json& at, float v) const {
     const FieldBound* bound = boundOf(label(name));
-    if (bound && v > bound->max)
-        reader(name).fail(at, "at most " + formatFloat(bound->max));
+    if (bound && v > bound->max) reader(name).fail(at, "at most " + formatFloat(bound->max));
 }
 
 const Json& JsonFieldReader::counted(const char* name, const Json& v) {

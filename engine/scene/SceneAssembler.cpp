@@ -356,8 +356,8 @@ GameObject& SceneAssembler::make(const std::string& name, GameObject* parent, co
 
 JsonFieldReader::Context SceneAssembler::fieldContext(const JsonDocument& doc, GameObject& holder,
                                                       GameObject* bound) {
-    return JsonFieldReader::Context{doc,   layers_, references_, writtenPath(holder),
-                                    &holder, bound,  listEntries_};
+    return JsonFieldReader::Context{doc,     layers_, references_, writtenPath(holder),
+                                    &holder, bound,   listEntries_};
 }
 
 }  // namespace engine

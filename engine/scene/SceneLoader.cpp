@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/Format.h"
 #include "engine/Scene.h"
 #include "engine/scene/SceneAssembler.h"
 #include "engine/scene/SceneSources.h"
@@ -16,7 +17,8 @@ std::string sceneErrorText(const std::string& file, int line, int column,
     if (line > 0) text += ":" + std::to_string(line) + ":" + std::to_string(column);
     if (!objectPath.empty()) text += ": " + objectPath;
     if (!field.empty()) text += ": " + field;
-    return text + ": " + problem;
+    // A file may put any byte into a name or a path: the message stays one plain line.
+    return escapeControlCharacters(text + ": " + problem);
 }
 
 }  // namespace

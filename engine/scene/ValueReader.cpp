@@ -117,6 +117,7 @@ std::string ValueReader::toSpritePath(const Json& v) const {
         if (path.compare(start, end - start, "..") == 0 && end - start == 2) climbs = true;
         start = end + 1;
     }
+    if (hasControlCharacter(path)) fail(v, "a sprite path cannot hold control characters");
     if (climbs || path.starts_with('/') || path.find('\\') != std::string::npos ||
         path.find(':') != std::string::npos)
         fail(v, "\"" + path +
