@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/Projectile.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "meta/ScreenEffects.h"
 
 namespace battle {
 
@@ -161,6 +161,13 @@ void TurretFireCycle::RotateTowardsTarget() {
     point.setRotation(rotateTowards(point.rotation(), aim, maxStepDeg));
 }
 
+Projectile& TurretFireCycle::launch(engine::Vec3 position, engine::Quat rotation) {
+    engine::GameObject& shot = scene().clone(bulletPrefab.get(), position, rotation);
+    auto& projectile = shot.require<Projectile>();
+    projectile.SetTarget(target, gunDMG, bulletSP);
+    return projectile;
+}
+
 void TurretFireCycle::PlayMuzzleEffect() {
     if (!vfx) return;
     engine::GameObject& muzzle = firingPoint.get();
@@ -170,8 +177,7 @@ void TurretFireCycle::PlayMuzzleEffect() {
 }
 
 void TurretFireCycle::PunchRotationPoint() {
-    scene().tweens().punchScale(turretRotationPoint.get(), meta::punchSize(world(), kShotPunch),
-                                kShotPunchSeconds);
+    scene().tweens().punchScale(turretRotationPoint.get(), kShotPunch, kShotPunchSeconds);
 }
 
 }  // namespace battle

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/BattleEvents.h"
 #include "battle/Tags.h"
 #include "battle/enemyBullet.h"
 #include "battle/enemyHealth.h"
@@ -11,7 +12,6 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
-#include "meta/ScreenEffects.h"
 
 namespace battle {
 
@@ -45,6 +45,7 @@ void hpBase::onContactBegin(engine::Collider& other) {
             rocket->vfxx();
             // A crash pays nothing: the enemy is removed without its death sequence.
             scene().destroy(o);
+            world().events().post(RocketCrashed{rocket->enemyDamage});
             punchShip();
         }
     }
@@ -59,9 +60,8 @@ void hpBase::onContactBegin(engine::Collider& other) {
 }
 
 void hpBase::punchShip() {
-    scene().tweens().punchScale(ship.get(), meta::punchSize(world(), {-0.1f, -0.1f, -0.1f}),
-                                kShipPunchSeconds);
-    world().events().post("base.hit");
+    scene().tweens().punchScale(ship.get(), {-0.1f, -0.1f, -0.1f}, kShipPunchSeconds);
+    world().events().post(BaseHit{});
 }
 
 }  // namespace battle

@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Saturating.h"
 #include "engine/World.h"
+#include "meta/MetaEvents.h"
 #include "progression/ProgressKeys.h"
 
 namespace meta {
@@ -18,7 +19,10 @@ void CoinMaster::reflect(engine::FieldVisitor& f) {
 
 void CoinMaster::onCreate() {
     // A second live wallet never takes over; the previous scene's wallet no longer counts.
-    if (!instance) instance = this;
+    if (!instance) {
+        instance = this;
+        battle::RewardSink::coins = this;
+    }
     coinCount = world().settings().getInt(progression::kCoinsKey, progression::kCoinsDefault);
     coinText->text = engine::formatInt(coinCount);
 }
@@ -38,6 +42,7 @@ void CoinMaster::AddCoins(int amount) {
     coinText->text = engine::formatInt(coinCount);
     earned->text = engine::formatInt(coinCountLv);
     earned2->text = engine::formatInt(coinCountLv);
+    world().events().post(CoinsGained{amount});
 }
 
 void CoinMaster::aCoins(int amount) {

@@ -1,9 +1,10 @@
 #include "meta/DefeatScreen.h"
 
+#include "engine/Bind.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "meta/Bind.h"
 #include "meta/LevelEvents.h"
+#include "meta/MetaEvents.h"
 #include "progression/ProgressKeys.h"
 #include "progression/StoredBattle.h"
 
@@ -16,7 +17,7 @@ void DefeatScreen::reflect(engine::FieldVisitor& f) {
 
 void DefeatScreen::onActivate() {
     world().time().setTimeScale(0);
-    world().events().post("defeat");
+    world().events().post(BattleLost{});
 }
 
 void DefeatScreen::onDeactivate() {
@@ -26,7 +27,7 @@ void DefeatScreen::onDeactivate() {
 void DefeatScreen::onFirstFrame() {
     currentLevel = progression::storedBattle(world());
     reportLevelEvent(world().analytics(), kLevelFailedEvent, currentLevel);
-    MenuButton->addListener(bindMethod(*this, &DefeatScreen::GoToMenu));
+    MenuButton->addListener(engine::bindMethod(*this, &DefeatScreen::GoToMenu));
 }
 
 void DefeatScreen::GoToMenu() {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/Bind.h"
 #include "engine/Errors.h"
 #include "engine/GameObject.h"
 #include "engine/Saturating.h"
 #include "engine/World.h"
-#include "meta/Bind.h"
 #include "meta/LevelEvents.h"
 #include "progression/ProgressKeys.h"
 #include "progression/StoredBattle.h"
@@ -57,8 +57,8 @@ void LevelsManager::reflect(engine::FieldVisitor& f) {
 void LevelsManager::onFirstFrame() {
     currentLevel = progression::storedBattle(world());
     UpdateLevelText();
-    nextLevelButton->addListener(bindMethod(*this, &LevelsManager::GoToNextLevel));
-    PlayButton->addListener(bindMethod(*this, &LevelsManager::OpenLv));
+    nextLevelButton->addListener(engine::bindMethod(*this, &LevelsManager::GoToNextLevel));
+    PlayButton->addListener(engine::bindMethod(*this, &LevelsManager::OpenLv));
 }
 
 void LevelsManager::UpdateLevelText() {

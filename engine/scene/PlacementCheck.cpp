@@ -36,10 +36,11 @@ void PlacementCheck::checkTree(const GameObject& obj) const {
         if (!collider) continue;
         const auto* box = dynamic_cast<const BoxCollider*>(collider);
         const auto* circle = dynamic_cast<const CircleCollider*>(collider);
-        const Vec2 half = box ? Vec2{box->size.x * scale.x, box->size.y * scale.y} * 0.5f : Vec2{};
+        const Vec2 half =
+            box ? Vec2{box->size().x * scale.x, box->size().y * scale.y} * 0.5f : Vec2{};
         const float radius =
-            circle ? circle->radius * std::max(std::fabs(scale.x), std::fabs(scale.y)) : 0;
-        const Vec2 centre{collider->offset.x * scale2.x, collider->offset.y * scale2.y};
+            circle ? circle->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y)) : 0;
+        const Vec2 centre{collider->offset().x * scale2.x, collider->offset().y * scale2.y};
         if (const char* problem =
                 physics_limits::problemWith(position.xy(), 0, centre, half, radius))
             fail(obj, c->typeName(), problem);

@@ -15,8 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "meta/CoinMaster.h"
-#include "progression/ExperienceManager.h"
+#include "tests/battle/reward_support.h"
 
 namespace battle_test {
 
@@ -32,30 +31,16 @@ inline void setUpLayers(engine::Scene& s) {
     s.physics().setLayersMeet(kEnemyLayer, kEnemyLayer, false);
 }
 
-/// The experience manager and the wallet, on one object "Rewards". The first threshold is far
-/// away so that no level-up opens the card pick during a test.
+/// What kills pay goes to two counters on one object "Rewards".
 inline void addRewards(engine::Scene& s) {
-    engine::GameObject& rewards = s.create("Rewards");
-    auto& text = rewards.add<engine::Text>();
-    auto& bar = rewards.add<engine::Slider>();
-    engine::GameObject& pick = s.create("StartPick");
-    pick.setActive(false);
-    auto& xp = rewards.add<progression::ExperienceManager>();
-    xp.expSlider = &bar;
-    xp.levelText = &text;
-    xp.StartPick = pick.ref();
-    xp.maxExperience = {1000};
-    auto& wallet = rewards.add<meta::CoinMaster>();
-    wallet.coinText = &text;
-    wallet.earned = &text;
-    wallet.earned2 = &text;
+    addRewardCounters(s.create("Rewards"));
 }
 
 inline int experience() {
-    return progression::ExperienceManager::instance->currentExperience;
+    return received(battle::RewardSink::experience);
 }
 inline int coins() {
-    return meta::CoinMaster::instance->coinCount;
+    return received(battle::RewardSink::coins);
 }
 
 /// A plain template with nothing on it (effects, coins).
@@ -68,10 +53,10 @@ inline engine::GameObject& addShotTemplate(engine::Scene& s, const std::string& 
                                            int speed = 0) {
     engine::GameObject& shot = s.createTemplate(name);
     shot.tag = "EnemyBullet";
-    shot.layer = kProjectileLayer;
+    shot.setLayer(kProjectileLayer);
     auto& c = shot.add<engine::CircleCollider>();
-    c.radius = 0.1f;
-    c.isTrigger = true;
+    c.setRadius(0.1f);
+    c.setTrigger(true);
     shot.add<engine::RigidBody>();
     shot.add<battle::enemyBullet>().speed = speed;
     return shot;
@@ -83,8 +68,8 @@ inline battle::enemyHealth& makeEnemy(engine::Scene& s, engine::GameObject& enem
                                       const std::string& tag, engine::GameObject* vfx,
                                       engine::GameObject* coin, engine::GameObject* shot) {
     enemy.tag = tag;
-    enemy.layer = kEnemyLayer;
-    enemy.add<engine::BoxCollider>().size = {1, 1};
+    enemy.setLayer(kEnemyLayer);
+    enemy.add<engine::BoxCollider>().setSize({1, 1});
     enemy.add<engine::RigidBody>();
     auto& sprite = enemy.add<engine::Sprite>();
     engine::GameObject& bar = enemy.isTemplate() ? s.createTemplateChild(enemy, "HealthBar")
@@ -105,11 +90,11 @@ inline engine::GameObject& addMarker(engine::Scene& s, const std::string& name,
                                      engine::Vec2 size) {
     engine::GameObject& marker = s.create(name);
     marker.tag = tag;
-    marker.layer = kBaseLayer;
-    marker.localPosition = position;
+    marker.setLayer(kBaseLayer);
+    marker.setLocalPosition(position);
     auto& box = marker.add<engine::BoxCollider>();
-    box.size = size;
-    box.isTrigger = true;
+    box.setSize(size);
+    box.setTrigger(true);
     return marker;
 }
 

@@ -7,12 +7,15 @@
 #include <functional>
 #include <string>
 
+#include "battle/BattleEvents.h"
+#include "battle/RewardSink.h"
 #include "battle/enemyBullet.h"
 #include "battle/enemyHealth.h"
 #include "enemy_support.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "tests/support/Heard.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -39,7 +42,7 @@ class EnemyTest : public testing_support::WorldFixture {
             engine::GameObject& coin = addMarkerTemplate(s, "Coin");
             engine::GameObject& shot = addShotTemplate(s, "EnemyShot", 4);
             engine::GameObject& enemy = s.create("Enemy");
-            enemy.localPosition = {0, 10, 0};
+            enemy.setLocalPosition({0, 10, 0});
             makeEnemy(s, enemy, tag, &boom, withCoin ? &coin : nullptr, &shot).hitPoints =
                 hitPoints;
             if (extra) extra(s);
@@ -132,12 +135,47 @@ TEST_F(EnemyTest, DeathWithoutCoinTemplatePaysNoCoins) {
     EXPECT_EQ(liveRoots(scene(), "Enemy").size(), 0u);
 }
 
+struct EmptySinkCase {
+    bool experienceEmpty;
+    std::size_t effects;  // what the death did before it stopped
+    std::size_t coins;
+};
+
+class EnemyWithAnEmptySink : public EnemyTest, public ::testing::WithParamInterface<EmptySinkCase> {
+  protected:
+    void TearDown() override {}
+};
+
+// As after a reload that took the experience manager or the wallet away with it.
+TEST_P(EnemyWithAnEmptySink, TheDeathStopsAtThePaymentWithOneWarning) {
+    build("Enemy", 1);
+    step();
+    (GetParam().experienceEmpty ? battle::RewardSink::experience : battle::RewardSink::coins)
+        .reset();
+    world->guarded(&enemy(), "hit", [&] { enemy().TakeDamage(1); });
+    step();
+    EXPECT_EQ(liveRoots(scene(), "Enemy").size(), 1u);
+    EXPECT_EQ(liveRoots(scene(), "Boom(Clone)").size(), GetParam().effects);
+    EXPECT_EQ(liveRoots(scene(), "Coin(Clone)").size(), GetParam().coins);
+    const std::vector<std::string> lines = warnings(*world);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("empty RewardSink reference"), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Sinks, EnemyWithAnEmptySink,
+                         ::testing::Values(EmptySinkCase{true, 0, 0}, EmptySinkCase{false, 1, 1}));
+
 TEST_F(EnemyTest, TwoKillingHitsBeforeRemovalPayOnce) {
     build("Enemy", 1);
     step();
+    testing_support::Heard<battle::EnemyHit> hits(world->events());
+    testing_support::Heard<battle::EnemyKilled> kills(world->events());
     const int coinsBefore = coins();
     enemy().TakeDamage(1);
     enemy().TakeDamage(1);  // a second projectile in the same physics step
+    EXPECT_EQ(hits.count(), 2u);
+    ASSERT_EQ(kills.count(), 1u);
+    EXPECT_FALSE(kills.all()[0].rocket);
     EXPECT_EQ(experience(), 1);
     EXPECT_EQ(coins(), coinsBefore + enemy().coinsDropped);
     EXPECT_EQ(liveRoots(scene(), "Boom(Clone)").size(), 1u);
@@ -156,13 +194,13 @@ TEST_F(EnemyTest, HitPunchesAndFlashesYellowThenTurnsWhite) {
     EXPECT_LT(mid.b, 0.9f);
     float largestSquash = 0;
     for (int i = 0; i < 6; ++i) {  // past the flash: ResetColor
-        largestSquash = std::max(largestSquash, std::abs(enemyObject().localScale.x - 1));
+        largestSquash = std::max(largestSquash, std::abs(enemyObject().localScale().x - 1));
         step();
     }
     EXPECT_EQ(enemy().spriteRenderer->color, engine::Color::white());
     EXPECT_GT(largestSquash, 0.01f);
     step(12);  // past the 0.21 s punch
-    EXPECT_NEAR(enemyObject().localScale.x, 1, 1e-5);
+    EXPECT_NEAR(enemyObject().localScale().x, 1, 1e-5);
 }
 
 TEST_F(EnemyTest, HitDuringAFlashStartsFromThePartlyYellowColour) {
@@ -195,7 +233,7 @@ TEST_P(EnemyStopTest, StopsOnlyAShootingEnemyAtTheBaseOrAMarker) {
     enemy().onContactBegin(other("Thing", c.otherTag));
     EXPECT_EQ(enemy().isStopped, c.stops);
     EXPECT_EQ(enemy().isTriggered, c.stops);
-    EXPECT_EQ(enemyObject().require<engine::BoxCollider>().isTrigger, c.becomesTrigger);
+    EXPECT_EQ(enemyObject().require<engine::BoxCollider>().isTrigger(), c.becomesTrigger);
     const float y = enemyObject().position().y;
     step(30);
     EXPECT_EQ(enemyObject().position().y == y, c.stops);
@@ -260,7 +298,7 @@ TEST_F(EnemyTest, NonPositiveIntervalFiresEveryFrame) {
 TEST_F(EnemyTest, EachShotCarriesItsOwnEnemysDamage) {
     build("Enemy", 2, true, [](engine::Scene& s) {
         engine::GameObject& second = s.create("Second");
-        second.localPosition = {5, 10, 0};
+        second.setLocalPosition({5, 10, 0});
         makeEnemy(s, second, "Enemy", s.findTemplate("Boom"), nullptr, s.findTemplate("EnemyShot"))
             .enemyDamage = 7;
     });
@@ -303,7 +341,7 @@ TEST_F(EnemyTest, WalksIntoAStopMarkerStopsAndShoots) {
     runFor(1.5f);  // 2 units per second: the fronts meet after about 0.6 s
     EXPECT_TRUE(enemy().isStopped);
     EXPECT_TRUE(enemy().isTriggered);
-    EXPECT_TRUE(enemyObject().require<engine::BoxCollider>().isTrigger);
+    EXPECT_TRUE(enemyObject().require<engine::BoxCollider>().isTrigger());
     const float y = enemyObject().position().y;
     EXPECT_GT(y, 8.0f);
     runFor(0.5f);

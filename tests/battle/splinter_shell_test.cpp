@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/enemyHealth.h"
-#include "progression/ExperienceManager.h"
+#include "tests/battle/reward_support.h"
 #include "tests/battle/turret_support.h"
 
 namespace tank_tests {
@@ -13,24 +13,20 @@ class SplinterShell : public TankFixture {
   public:
     void SetUp() override {
         TankFixture::SetUp();
-        // An enemy that dies pays experience: the manager must be there.
-        engine::GameObject& manager = scene().create("Experience");
-        auto& bar = manager.add<engine::Slider>();
-        auto& xp = manager.add<progression::ExperienceManager>();
-        xp.expSlider = &bar;
-        xp.maxExperience = {1000000};
+        // An enemy that dies pays experience: something must take it.
+        battle_test::addRewardCounters(scene().create("Rewards"));
 
         engine::GameObject& shell = *scene().findTemplate("SplinterShell");
         auto& c = shell.add<engine::CircleCollider>();
-        c.isTrigger = true;
-        c.radius = 0.1f;
+        c.setTrigger(true);
+        c.setRadius(0.1f);
 
         engine::GameObject& living = scene().createTemplate("LivingEnemy");
         living.tag = "Enemy";
-        living.layer = kEnemyLayer;
+        living.setLayer(kEnemyLayer);
         auto& body = living.add<engine::CircleCollider>();
-        body.isTrigger = true;
-        body.radius = 0.2f;
+        body.setTrigger(true);
+        body.setRadius(0.2f);
         auto& healthBar = living.add<engine::Slider>();
         auto& health = living.add<battle::enemyHealth>();
         health.healthSlider = &healthBar;
@@ -103,7 +99,7 @@ TEST_P(FindTargets, NearestFirst) {
     std::vector<engine::ObjectRef> enemies;
     for (const auto& e : c.enemies) {
         engine::GameObject& o = enemyAt(e.at, e.radius);
-        o.layer = e.layer;
+        o.setLayer(e.layer);
         enemies.push_back(o.ref());
     }
     auto& shell = fire({0, 0, 0}, {}, 1);

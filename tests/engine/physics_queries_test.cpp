@@ -61,12 +61,12 @@ TEST_P(OverlapCircle, FindsTheTargetExactlyWhenItOverlaps) {
     const OverlapCase& c = GetParam();
     buildScene([&](Scene& s) {
         GameObject& o = s.create("Target");
-        o.layer = kEnemyLayer;
-        o.localScale = c.scale;
-        o.localRotation = Quat::aroundZ(c.zAngle);
+        o.setLayer(kEnemyLayer);
+        o.setLocalScale(c.scale);
+        o.setLocalRotation(Quat::aroundZ(c.zAngle));
         Collider& col = c.box ? static_cast<Collider&>(o.add<BoxCollider>())
                               : static_cast<Collider&>(o.add<CircleCollider>());
-        col.offset = c.offset;
+        col.setOffset(c.offset);
     });
     auto hits = scene().physics().overlapCircle(c.centre, c.radius, c.mask);
     EXPECT_EQ(namesIn(hits), c.found ? Names{"Target"} : Names{});
@@ -103,7 +103,7 @@ TEST_F(PhysicsQueries, OverlapSkipsDisabledAndInactiveColliders) {
     buildScene([](Scene& s) {
         for (const char* name : {"On", "Disabled", "Inactive"}) {
             GameObject& o = s.create(name);
-            o.layer = kEnemyLayer;
+            o.setLayer(kEnemyLayer);
             o.add<CircleCollider>().setEnabled(name != std::string("Disabled"));
         }
     });
@@ -115,7 +115,7 @@ TEST_F(PhysicsQueries, OverlapSkipsDisabledAndInactiveColliders) {
 TEST_F(PhysicsQueries, OverlapSeesWhereGameCodeJustMovedAnObject) {
     buildScene([](Scene& s) {
         GameObject& o = s.create("Enemy");
-        o.layer = kEnemyLayer;
+        o.setLayer(kEnemyLayer);
         o.add<CircleCollider>();
         o.add<engine::RigidBody>();
     });
@@ -129,22 +129,22 @@ TEST_F(PhysicsQueries, OverlapSeesWhereGameCodeJustMovedAnObject) {
 TEST_F(PhysicsQueries, AShapeFollowsItsObjectsScaleDuringPlay) {
     buildScene([](Scene& s) {
         GameObject& o = s.create("Enemy");
-        o.layer = kEnemyLayer;
+        o.setLayer(kEnemyLayer);
         o.add<CircleCollider>();
     });
     step(3);
     auto& physics = scene().physics();
     EXPECT_TRUE(physics.overlapCircle({2, 0}, 1, kEnemies).empty());
-    scene().require("Enemy").localScale = {2, 2, 1};
+    scene().require("Enemy").setLocalScale({2, 2, 1});
     EXPECT_EQ(physics.overlapCircle({2, 0}, 1, kEnemies).size(), 1u);
 }
 
 TEST_F(PhysicsQueries, EachColliderOfAnObjectIsReportedOnce) {
     buildScene([](Scene& s) {
         GameObject& o = s.create("TwoShapes");
-        o.layer = kEnemyLayer;
+        o.setLayer(kEnemyLayer);
         o.add<CircleCollider>();
-        o.add<BoxCollider>().offset = {0.5f, 0};
+        o.add<BoxCollider>().setOffset({0.5f, 0});
     });
     auto hits = scene().physics().overlapCircle({0, 0}, 2, kEnemies);
     ASSERT_EQ(hits.size(), 2u);
@@ -170,12 +170,12 @@ TEST_P(BoxBounds, IsTheExactBoxOfTheTransformedRectangle) {
     const BoundsCase& c = GetParam();
     buildScene([&](Scene& s) {
         GameObject& o = s.create("Area");
-        o.localPosition = c.position;
-        o.localRotation = Quat::aroundZ(c.zAngle);
-        o.localScale = c.scale;
+        o.setLocalPosition(c.position);
+        o.setLocalRotation(Quat::aroundZ(c.zAngle));
+        o.setLocalScale(c.scale);
         auto& box = o.add<BoxCollider>();
-        box.size = c.size;
-        box.offset = c.offset;
+        box.setSize(c.size);
+        box.setOffset(c.offset);
     });
     Aabb b = scene().require("Area").require<BoxCollider>().bounds();
     EXPECT_NEAR(b.min.x, c.expected.min.x, 1e-5f);
@@ -208,12 +208,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PhysicsQueries, BoundsFollowTheParentsTransform) {
     buildScene([](Scene& s) {
         GameObject& parent = s.create("Field");
-        parent.localPosition = {10, 0, 0};
-        parent.localRotation = Quat::aroundZ(90);
-        parent.localScale = {2, 2, 1};
+        parent.setLocalPosition({10, 0, 0});
+        parent.setLocalRotation(Quat::aroundZ(90));
+        parent.setLocalScale({2, 2, 1});
         GameObject& area = s.create("Area", &parent);
-        area.localPosition = {1, 0, 0};  // world (10, 2)
-        area.add<BoxCollider>().size = {2, 1};
+        area.setLocalPosition({1, 0, 0});  // world (10, 2)
+        area.add<BoxCollider>().setSize({2, 1});
     });
     Aabb b = scene().require("Field/Area").require<BoxCollider>().bounds();
     // A 4 x 2 box turned upright around (10, 2).
@@ -223,48 +223,27 @@ TEST_F(PhysicsQueries, BoundsFollowTheParentsTransform) {
     EXPECT_NEAR(b.max.y, 4, 1e-4f);
 }
 
-// --- colliderAt ---------------------------------------------------------------------------------
+// --- collidersAt --------------------------------------------------------------------------------
 
-struct PickCase {
-    const char* label;
-    int firstSort;   // -1: no sprite
-    int secondSort;  // -1: no sprite; the second object is made later
-    bool secondDisabled;
-    const char* expected;
-};
-
-class ColliderAt : public PhysicsQueries, public ::testing::WithParamInterface<PickCase> {};
-
-TEST_P(ColliderAt, PicksTheTopmostEnabledCollider) {
-    const PickCase& c = GetParam();
-    buildScene([&](Scene& s) {
-        auto make = [&](const char* name, int sort) -> BoxCollider& {
+TEST_F(PhysicsQueries, APointFindsTheEnabledCollidersUnderItInTheOrderTheyCame) {
+    buildScene([](Scene& s) {
+        for (const char* name : {"First", "Off", "Second", "Aside"}) {
             GameObject& o = s.create(name);
-            if (sort >= 0) o.add<engine::Sprite>().sortOrder = sort;
-            auto& box = o.add<BoxCollider>();
-            box.isTrigger = true;
-            return box;
-        };
-        make("First", c.firstSort);
-        make("Second", c.secondSort).setEnabled(!c.secondDisabled);
+            o.add<BoxCollider>().setTrigger(true);
+        }
+        s.require("Off").require<BoxCollider>().setEnabled(false);
+        s.require("Aside").setLocalPosition({3, 0, 0});
     });
-    Collider* hit = scene().physics().colliderAt({0.2f, -0.3f});
-    ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->object().name(), c.expected);
+    std::vector<std::string> names;
+    for (Collider* c : scene().physics().collidersAt({0.2f, -0.3f}))
+        names.push_back(c->object().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Second"}));
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, ColliderAt,
-                         ::testing::Values(PickCase{"HigherSortOrderWins", 2, 1, false, "First"},
-                                           PickCase{"EqualSortOrderLaterWins", 1, 1, false,
-                                                    "Second"},
-                                           PickCase{"DrawnBeatsUndrawn", 0, -1, false, "First"},
-                                           PickCase{"DisabledIsSkipped", 0, 5, true, "First"}),
-                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(PhysicsQueries, NothingUnderAnEmptyPoint) {
     buildScene([](Scene& s) { s.create("Box").add<BoxCollider>(); });
-    EXPECT_EQ(scene().physics().colliderAt({0.6f, 0}), nullptr);
-    EXPECT_NE(scene().physics().colliderAt({0.45f, 0.45f}), nullptr);
+    EXPECT_TRUE(scene().physics().collidersAt({0.6f, 0}).empty());
+    EXPECT_EQ(scene().physics().collidersAt({0.45f, 0.45f}).size(), 1u);
 }
 
 // --- layer names --------------------------------------------------------------------------------

@@ -136,19 +136,19 @@ struct RunTimeCase {
 const RunTimeCase kRunTime[] = {
     {"position_infinite",
      [](engine::GameObject& o) {
-         o.localPosition = {kInf, 0, 0};
+         o.setLocalPosition({kInf, 0, 0});
      }},
     {"position_nan",
      [](engine::GameObject& o) {
-         o.localPosition = {std::nanf(""), 0, 0};
+         o.setLocalPosition({std::nanf(""), 0, 0});
      }},
     {"position_far",
      [](engine::GameObject& o) {
-         o.localPosition = {0, 3e7f, 0};
+         o.setLocalPosition({0, 3e7f, 0});
      }},
     {"scale_overflows_the_box",
      [](engine::GameObject& o) {
-         o.localScale = {1e38f, 1, 1};
+         o.setLocalScale({1e38f, 1, 1});
      }},
     {"velocity_infinite",
      [](engine::GameObject& o) {
@@ -156,7 +156,7 @@ const RunTimeCase kRunTime[] = {
      }},
     {"box_size_overflows",
      [](engine::GameObject& o) {
-         o.require<engine::BoxCollider>().size = {3e38f, 3e38f};
+         o.require<engine::BoxCollider>().setSize({3e38f, 3e38f});
      }},
 };
 
@@ -170,7 +170,7 @@ TEST_P(RunTimeSpoil, TakesTheBodyOutWithOneWarningAndTheRestPlaysOn) {
         body->add<engine::BoxCollider>();
         body->add<engine::RigidBody>().velocity = {1, 0};
         engine::GameObject& other = s.create("Other");
-        other.localPosition = {5, 0, 0};
+        other.setLocalPosition({5, 0, 0});
         other.add<engine::CircleCollider>();
         other.add<engine::RigidBody>().velocity = {0, 1};
     });
@@ -187,7 +187,7 @@ TEST_P(RunTimeSpoil, TakesTheBodyOutWithOneWarningAndTheRestPlaysOn) {
     EXPECT_EQ(warnings, 1);
     EXPECT_GT(scene().find("Other")->position().y, 0.4f) << "the other body still moves";
     EXPECT_TRUE(scene().physics().overlapCircle({kInf, 0}, 1, engine::LayerMask{~0u}).empty());
-    EXPECT_EQ(scene().physics().colliderAt({std::nanf(""), 0}), nullptr);
+    EXPECT_TRUE(scene().physics().collidersAt({std::nanf(""), 0}).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunTimeSpoil, ::testing::ValuesIn(kRunTime),
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunTimeSpoil, ::testing::ValuesIn(kRunTime),
 TEST_F(SceneFileTest, AColliderActivatedWhereBox2DCannotTakeItIsOneWarning) {
     load(R"json({ "objects": [ { "name": "A", "active": false,
         "components": [ { "type": "BoxCollider" } ] } ] })json");
-    object("A").localPosition = {kInf, 0, 0};
+    object("A").setLocalPosition({kInf, 0, 0});
     object("A").setActive(true);
     step(3);
     EXPECT_EQ(scene().physics().bodyCount(), 0u);

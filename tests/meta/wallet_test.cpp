@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "battle/RewardSink.h"
 #include "battle/enemyHealth.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -123,6 +124,8 @@ TEST_F(WalletTest, TheFirstOfTwoWalletsStaysTheInstance) {
         second = &makeWallet(s, "Second");
     });
     EXPECT_EQ(CoinMaster::instance.tryGet(), wallet);
+    // Kills pay the registered wallet only.
+    EXPECT_EQ(battle::RewardSink::coins.tryGet(), wallet);
     EXPECT_EQ(second->coinCount, 42);
     EXPECT_EQ(second->coinText->text, "42");
 }
@@ -185,7 +188,7 @@ class KillRewardTest : public WalletTest {
             canvas.add<engine::Canvas>();
             target = &s.create("Target", &canvas);
             target->add<engine::UiRect>();
-            target->localPosition = {540, 1800, 0};
+            target->setLocalPosition({540, 1800, 0});
 
             engine::GameObject& bar = s.create("ExpBar");
             auto& experience = bar.add<progression::ExperienceManager>();
@@ -199,7 +202,7 @@ class KillRewardTest : public WalletTest {
             for (int i = 0; i < 2; ++i) {
                 engine::GameObject& enemy = s.create("Enemy" + std::to_string(i));
                 enemy.tag = "Enemy";
-                enemy.localPosition = {-2.0f + 4.0f * static_cast<float>(i), 0, 0};
+                enemy.setLocalPosition({-2.0f + 4.0f * static_cast<float>(i), 0, 0});
                 auto& health = enemy.add<battle::enemyHealth>();
                 health.spriteRenderer = enemy.add<engine::Sprite>();
                 health.healthSlider = enemy.add<engine::Slider>();
