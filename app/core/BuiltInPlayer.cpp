@@ -1,5 +1,7 @@
 #include "app/core/BuiltInPlayer.h"
 
+#include "progression/StoredBattle.h"
+
 #include <algorithm>
 
 #include "app/core/CardJudge.h"
@@ -290,8 +292,7 @@ void BuiltInPlayer::watchBattle(engine::World& world) {
 int BuiltInPlayer::battleNumber(engine::World& world) const {
     if (const auto* levels = look::firstActive<meta::LevelsManager>(world.scene()))
         return levels->currentLevel;
-    return world.settings().getInt(progression::kCurrentLevelKey,
-                                   progression::kCurrentLevelDefault);
+    return progression::storedBattle(world);
 }
 
 void BuiltInPlayer::warnOnce(engine::World& world, const std::string& line) {

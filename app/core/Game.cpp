@@ -74,6 +74,11 @@ engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engi
     engine::OpenedStore opened = engine::openProgressStore(options_.savePath, *log);
     // openProgressStore has written its one warning line already.
     storeNotice_ = opened.notice;
+    // Said on the next menu: saving stopped (a full disk), or works again.
+    opened.store->setTeller([this](const std::string& notice) {
+        world_->config().set(meta::kStoreNoticeKey, notice);
+        world_->config().erase(meta::kStoreNoticeShownKey);
+    });
     platform.settings = std::move(opened.store);
     platform.analytics = std::make_unique<engine::LocalAnalytics>(options_.analyticsPath,
                                                                   config.get("analyticsKey"));
