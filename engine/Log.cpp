@@ -21,9 +21,12 @@ Log::~Log() {
 void Log::write(LogLevel level, const std::string& line) {
     if (capture_) lines_.push_back({level, line});
     if (quiet_) return;
-    std::fprintf(out_, "%s%s\n", level == LogLevel::Warning ? "warning: " : "", line.c_str());
+    const bool warning = level == LogLevel::Warning;
+    std::fprintf(out_, "%s%s\n", warning ? "warning: " : "", line.c_str());
     // A crash must not lose the lines that explain it.
     std::fflush(out_);
+    if (warning && warningsToStderr_ && out_ != stderr)
+        std::fprintf(stderr, "warning: %s\n", line.c_str());
 }
 
 }  // namespace engine

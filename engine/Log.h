@@ -33,12 +33,15 @@ public:
     void clearCaptured() { lines_.clear(); }
     /// Silences the output stream (captured lines are still kept).
     void setQuiet(bool on) { quiet_ = on; }
+    /// Warnings also go to standard error (for a log kept in a file).
+    void setWarningsToStderr(bool on) { warningsToStderr_ = on; }
 
 private:
     std::FILE* out_ = stderr;
     bool ownsFile_ = false;
     bool capture_ = false;
     bool quiet_ = false;
+    bool warningsToStderr_ = false;
     std::vector<Line> lines_;
 };
 

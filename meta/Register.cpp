@@ -5,9 +5,13 @@
 #include "meta/CoinFortune.h"
 #include "meta/CoinMaster.h"
 #include "meta/CoolingStripes.h"
+#include "meta/CountUpText.h"
 #include "meta/DefeatScreen.h"
 #include "meta/FirstRunHint.h"
 #include "meta/GameSpeed.h"
+#include "meta/HullAlarm.h"
+#include "meta/LateBattleScaling.h"
+#include "meta/LevelUpBanner.h"
 #include "meta/LevelsManager.h"
 #include "meta/PauseControl.h"
 #include "meta/PauseMenu.h"
@@ -32,6 +36,11 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<WheelOfFortune>();
     registry.add<SpinButton>();
     registry.add<LevelsManager>();
+    registry.add<LateBattleScaling>();
+    // What the player feels: the hull alarm, the level-up banner, the counting wallet.
+    registry.add<HullAlarm>();
+    registry.add<LevelUpBanner>();
+    registry.add<CountUpText>();
     registry.add<PauseMenu>();
     registry.add<DefeatScreen>();
     registry.add<PauseControl>();

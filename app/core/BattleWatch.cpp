@@ -43,6 +43,7 @@ std::string resultLine(const BattleResult& r) {
     line["level"] = r.level;
     line["tanks"] = r.tanks;
     line["base"] = r.base;
+    line["peak"] = r.peak;
     return line.dump();
 }
 
@@ -58,6 +59,7 @@ void BattleWatch::begin(engine::World& world) {
     kills_ = 0;
     enemies_.clear();
     noteNewcomers(world);
+    peak_ = static_cast<int>(enemies_.size());
 }
 
 void BattleWatch::observe(engine::World& world) {
@@ -67,6 +69,7 @@ void BattleWatch::observe(engine::World& world) {
     if (base) lastBase_ = *base;
     forgetLeavers(world, baseLoss);
     noteNewcomers(world);
+    peak_ = std::max(peak_, static_cast<int>(enemies_.size()));
 }
 
 void BattleWatch::forgetLeavers(engine::World& world, int baseLoss) {
@@ -119,6 +122,7 @@ std::optional<BattleResult> BattleWatch::finish(engine::World& world) {
         r.level = experience->level;
     r.tanks = look::countActive<battle::TurretFireCycle>(scene);
     r.base = std::max(0, baseHitPoints(scene).value_or(0));
+    r.peak = peak_;
     watching_ = false;
     return r;
 }

@@ -33,10 +33,13 @@ struct BattleResult {
     int tanks = 0;
     /// The base's hit points left, never below 0.
     int base = 0;
+    /// The most enemies on the field at once.
+    int peak = 0;
 };
 
 /// The result as one JSON line (no newline): {"run":1,"battle":1,"attempt":1,
-/// "result":"victory","seconds":183.42,"kills":57,"coins":245,"level":6,"tanks":4,"base":72}.
+/// "result":"victory","seconds":183.42,"kills":57,"coins":245,"level":6,"tanks":4,"base":72,
+/// "peak":9}.
 std::string resultLine(const BattleResult& result);
 
 class BattleWatch {
@@ -76,6 +79,7 @@ class BattleWatch {
     int earnedAtStart_ = 0;
     int lastBase_ = 0;
     int kills_ = 0;
+    int peak_ = 0;
     std::vector<Enemy> enemies_;
 };
 
