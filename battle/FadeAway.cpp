@@ -9,7 +9,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "meta/ScreenEffects.h"
 
 namespace battle {
 
@@ -46,13 +45,13 @@ void FadeAway::reflect(engine::FieldVisitor& f) {
 }
 
 void FadeAway::onCreate() {
-    origin_ = object().localPosition;
-    restScale_ = object().localScale;
+    origin_ = object().localPosition();
+    restScale_ = object().localScale();
     forEachColour(object(), [this](engine::Color& c) { alphas_.push_back(c.a); });
 }
 
 void FadeAway::onActivate() {
-    calm_ = flash && meta::reducedFlashes(world());
+    strength_ = flash ? scene().tweens().strength() : 1.0f;
     elapsed = 0;
     show(0);
 }
@@ -72,14 +71,14 @@ void FadeAway::show(float at) {
     const float t = seconds > 0 ? std::clamp(at / seconds, 0.0f, 1.0f) : 1.0f;
     const float eased = engine::evaluateEase(engine::Ease::OutCubic, t);
     engine::GameObject& o = object();
-    o.localPosition = origin_ + rise * eased;
+    o.setLocalPosition(origin_ + rise * eased);
     float scale = lerp(startScale, endScale, eased);
-    if (calm_) scale = 1 + (scale - 1) * meta::kCalmPunch;
-    o.localScale = restScale_ * scale;
+    scale = 1 + (scale - 1) * strength_;
+    o.setLocalScale(restScale_ * scale);
     const float fading = seconds - fadeDelay;
     const float faded = fading > 0 ? std::clamp((at - fadeDelay) / fading, 0.0f, 1.0f) : t;
     float alpha = lerp(startAlpha, endAlpha, faded);
-    if (calm_) alpha *= meta::kCalmFlash;
+    alpha *= strength_;
     std::size_t i = 0;
     forEachColour(o, [&](engine::Color& c) { c.a = alphas_[i++] * alpha; });
 }

@@ -7,8 +7,8 @@
 //
 // Floating hit numbers, the kill pop, the screen-edge pulse and the level-up banner are made
 // of it. It reads no game state and writes none, and it draws no random numbers, so a battle
-// plays the same with or without it. With reduced flashes a `flash` is calmer: its alpha and
-// its change of size are toned down (meta::kCalmFlash, meta::kCalmPunch).
+// plays the same with or without it. A `flash` plays at the scene's effect strength
+// (Tweens::strength, below 1 with reduced flashes): its alpha and its change of size shrink.
 #include <vector>
 
 #include "engine/Component.h"
@@ -52,7 +52,8 @@ class FadeAway : public engine::Component {
     engine::Vec3 origin_;
     engine::Vec3 restScale_{1, 1, 1};
     std::vector<float> alphas_;
-    bool calm_ = false;
+    /// The effect strength this showing plays at.
+    float strength_ = 1;
 };
 
 }  // namespace battle

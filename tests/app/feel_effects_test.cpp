@@ -12,13 +12,13 @@
 #include "app/core/Options.h"
 #include "app/core/Registration.h"
 #include "battle/enemyHealth.h"
+#include "comforts/PreferenceKeys.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/scene/SceneLoader.h"
-#include "meta/PreferenceKeys.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ std::string battleOne(bool withFeel, bool reducedFlashes) {
         loader.loadFile(s, main);
         if (!withFeel) takeOutTheFeel(s);
     });
-    world.preferences().setInt(meta::kPrefReducedFlashes, reducedFlashes ? 1 : 0);
+    world.setEffectStrength(reducedFlashes ? comforts::kReducedFlashStrength : 1);
     world.loadScene("main");
 
     app::Options options;

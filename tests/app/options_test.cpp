@@ -23,6 +23,13 @@ TEST(Options, NothingGivenMeansTheWindowAndTheDefaultSave) {
     EXPECT_EQ(o.logPath, "/home/ann/.local/share/shipguard/debug.log");
     EXPECT_TRUE(o.logWarningsToTerminal);
     EXPECT_EQ(o.dumpPath, "");
+    EXPECT_FALSE(o.cheats);
+}
+
+TEST(Options, TheCoinKeyIsADeveloperAidNamedInTheHelp) {
+    EXPECT_TRUE(parse({"--cheats"}).cheats);
+    EXPECT_NE(app::usageText().find("--cheats"), std::string::npos);
+    EXPECT_EQ(app::parseOptions({"--cheats=1"}, {"", "/h"}).error, "--cheats takes no value");
 }
 
 TEST(Options, TheLogGoesWhereItIsToldAndHeadlessToStandardError) {
