@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/BattleEvents.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
@@ -15,26 +16,22 @@ constexpr float kShakeRate = 30;
 }  // namespace
 
 void HullAlarm::reflect(engine::FieldVisitor& f) {
-    f.field("base", base);
     f.field("edges", edges);
     f.field("shakeSeconds", shakeSeconds);
     f.field("shakeSize", shakeSize);
-    f.field("lastHitPoints", lastHitPoints);
     f.field("shakeLeft", shakeLeft);
 }
 
 void HullAlarm::onCreate() {
     rest_ = object().localPosition();
-}
-
-void HullAlarm::onFirstFrame() {
-    lastHitPoints = base->hitBase;
+    // A listener may not change the scene: it notes the hit, the next frame shows it.
+    hits_ =
+        world().events().listen<battle::BaseHit>([this](const battle::BaseHit&) { hit_ = true; });
 }
 
 void HullAlarm::onFrame() {
-    const int now = base->hitBase;
-    if (now < lastHitPoints) raise();
-    lastHitPoints = now;
+    if (hit_) raise();
+    hit_ = false;
     shake();
 }
 

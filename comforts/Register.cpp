@@ -2,6 +2,7 @@
 
 #include "comforts/CoolingStripes.h"
 #include "comforts/CountUpText.h"
+#include "comforts/EscapeCloses.h"
 #include "comforts/FirstRunHint.h"
 #include "comforts/GameSpeed.h"
 #include "comforts/HullAlarm.h"
@@ -11,12 +12,15 @@
 #include "comforts/PreferenceToggle.h"
 #include "comforts/RangeRing.h"
 #include "comforts/SaveFolderText.h"
+#include "comforts/SpinRefusal.h"
+#include "comforts/WaveBanner.h"
 #include "comforts/WheelTicks.h"
 
 namespace comforts {
 
 void registerBehaviours(engine::Registry& registry) {
-    // Speed, settings, hints, a tank's reach, the striped cooling gauge, the wheel's ticks.
+    // Speed, settings, hints, a tank's reach, the striped cooling gauge, the wheel's ticks, the
+    // wave banner.
     registry.add<GameSpeed>();
     registry.add<PreferenceToggle>();
     registry.add<PreferenceChoice>();
@@ -26,6 +30,9 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<RangeRing>();
     registry.add<CoolingStripes>();
     registry.add<WheelTicks>();
+    registry.add<WaveBanner>();
+    registry.add<EscapeCloses>();
+    registry.add<SpinRefusal>();
     // What a battle feels like: the hull alarm, the level-up banner, the counting wallet.
     registry.add<HullAlarm>();
     registry.add<LevelUpBanner>();

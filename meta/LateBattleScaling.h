@@ -8,10 +8,9 @@
 //                `spawners` list (each template once, however many spawners share it)
 //   enemies      spawn intervals of those spawners divided by (1 + enemiesPerBattle * n)
 //
-// A straight line: with the scene's 0.07 and 0.035, battle 11 has 1.07 x the hit points and
-// 1.035 x the enemies, battle 15 1.35 x and 1.175 x, battle 20 1.7 x and 1.35 x. At
-// `fromBattle` and below nothing changes. The changes live in this scene only: the next reload
-// builds the templates afresh.
+// A straight line (the scene's steps and what they give at battles 11, 15 and 20 are in
+// assets/scenes/battles/battle10.json). At `fromBattle` and below nothing changes. The changes
+// live in this scene only: the next reload builds the templates afresh.
 #include <vector>
 
 #include "battle/EnemySpawner.h"
