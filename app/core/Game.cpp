@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/core/AssetsFolder.h"
+#include "app/core/FlushNotifyingStore.h"
 #include "app/core/Preferences.h"
 #include "app/core/Registration.h"
 #include "app/core/SettingsFile.h"
@@ -28,7 +29,8 @@ std::uint64_t freshSeed() {
 
 }  // namespace
 
-Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web)
+Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web,
+           std::function<void()> afterFlush)
     : options_(options), assets_(findAssetsFolder()), registry_(makeGameRegistry()) {
     loader_ = std::make_unique<engine::SceneLoader>(registry_, assets_);
     const std::string path = scenePath();
@@ -38,7 +40,8 @@ Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web)
     auto log = options_.logPath.empty() ? std::make_unique<engine::Log>()
                                         : std::make_unique<engine::Log>(options_.logPath);
     engine::Config config = readConfig(*log);
-    world_ = std::make_unique<engine::World>(makePlatform(std::move(log), config, std::move(web)));
+    world_ = std::make_unique<engine::World>(
+        makePlatform(std::move(log), config, std::move(web), afterFlush));
     world_->config() = std::move(config);
     // The menu's PlayerNotice shows it to the player.
     if (!storeNotice_.empty()) world_->config().set(meta::kStoreNoticeKey, storeNotice_);
@@ -57,7 +60,8 @@ engine::Config Game::readConfig(engine::Log& log) const {
 }
 
 engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engine::Config& config,
-                                    std::unique_ptr<engine::WebOpener> web) {
+                                    std::unique_ptr<engine::WebOpener> web,
+                                    const std::function<void()>& afterFlush) {
     engine::Platform platform;
     engine::OpenedStore opened = engine::openProgressStore(options_.savePath, *log);
     // openProgressStore has written its one warning line already.
@@ -68,6 +72,12 @@ engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engi
     platform.web = std::move(web);
     platform.preferences =
         std::make_unique<Preferences>(Preferences::pathBeside(options_.savePath), *log);
+    if (afterFlush) {
+        platform.settings =
+            std::make_unique<FlushNotifyingStore>(std::move(platform.settings), afterFlush);
+        platform.preferences =
+            std::make_unique<FlushNotifyingStore>(std::move(platform.preferences), afterFlush);
+    }
     platform.seed = options_.seed ? *options_.seed : freshSeed();
     if (!options_.seed)
         log->info("seed " + std::to_string(platform.seed) + " (--seed repeats this run)");
