@@ -22,8 +22,7 @@ namespace {
 constexpr float kTick = engine::Time::kPhysicsTick;
 constexpr int kMaxTicksPerFrame = engine::Time::kMaxTicksPerFrame;
 // The engine's solver iterations (private to engine/physics/PhysicsWorld.cpp).
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
+
 // A projectile that flies longer or leaves this box starts again.
 constexpr float kProjectileLife = 1;
 constexpr float kFieldHalfWidth = 6;
@@ -46,18 +45,20 @@ void snapshotTree(const engine::GameObject& object, const engine::PhysicsWorld& 
         FloorBody b;
         const engine::Vec3 scale = object.lossyScale();
         if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) {
-            b.halfSize = {std::abs(box->size.x * scale.x) / 2, std::abs(box->size.y * scale.y) / 2};
+            b.halfSize = {std::abs(box->size().x * scale.x) / 2,
+                          std::abs(box->size().y * scale.y) / 2};
         } else if (const auto* circle = dynamic_cast<const engine::CircleCollider*>(collider)) {
             b.circle = true;
-            b.radius = circle->radius * std::max(std::abs(scale.x), std::abs(scale.y));
+            b.radius = circle->radius() * std::max(std::abs(scale.x), std::abs(scale.y));
         } else {
             continue;
         }
-        b.sensor = collider->isTrigger;
+        b.sensor = collider->isTrigger();
         b.position = object.position().xy();
         b.angleRadians = object.eulerAngles().z * engine::kDeg2Rad;
-        const int layer =
-            object.layer >= 0 && object.layer < engine::PhysicsWorld::kMaxLayers ? object.layer : 0;
+        const int layer = object.layer() >= 0 && object.layer() < engine::PhysicsWorld::kMaxLayers
+                              ? object.layer()
+                              : 0;
         b.category = static_cast<std::uint16_t>(1u << layer);
         b.mask = filterMask(physics, layer);
         if (const auto* health = object.get<battle::enemyHealth>()) {
@@ -174,7 +175,8 @@ struct PhysicsFloor::Impl {
         for (int ticks = 0; gathered + 1e-9 >= kTick && ticks < kMaxTicksPerFrame; ++ticks) {
             gathered -= kTick;
             if (motion == EnemyMotion::Teleport) walkEnemies();
-            world.Step(kTick, kVelocityIterations, kPositionIterations);
+            world.Step(kTick, engine::PhysicsWorld::kVelocityIterations,
+                       engine::PhysicsWorld::kPositionIterations);
             restart();
         }
         // The engine drops what is beyond five ticks; so does the floor.

@@ -90,7 +90,7 @@ StressCensus StressBattle::census() const {
             ++c.enemies;
             if (auto* health = root->get<battle::enemyHealth>(); health && health->isStopped)
                 ++c.stopped;
-        } else if (root->layer == projectileLayer && root->get<engine::Collider>()) {
+        } else if (root->layer() == projectileLayer && root->get<engine::Collider>()) {
             ++c.projectiles;
         }
     }

@@ -58,7 +58,11 @@ class Component {
 
     /// The enabled flag of renderers and colliders; behaviours ignore it.
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    void setEnabled(bool on) {
+        if (on == enabled_) return;
+        enabled_ = on;
+        enabledChanged();
+    }
 
     /// Hands a started routine to the scheduler; it belongs to this behaviour from now on.
     /// A routine that failed or finished during its first step is dropped here.
@@ -77,6 +81,9 @@ class Component {
     virtual unsigned repeatingMoments() const { return kFrameMoment | kPhysicsTickMoment; }
 
   protected:
+    /// After setEnabled changed the flag (a collider tells the physics world).
+    virtual void enabledChanged() {}
+
     bool enabled_ = true;
 
     /// Whether a moment named through the final type (`&Type::onFrame`) is declared below

@@ -19,6 +19,17 @@ std::string formatInt(int v) {
     return std::to_string(v);
 }
 
+std::string formatShort(float v) {
+    if (!std::isfinite(v)) return formatFloat(v);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(v));
+    std::string text = buffer;
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
 std::string formatFloat(float v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
@@ -80,46 +81,77 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         setPosition(worldPosition);
         setRotation(worldRotation);
         Vec3 parentScale = parent ? parent->lossyScale() : Vec3{1, 1, 1};
-        localScale = {safeDivide(worldScale.x, parentScale.x),
-                      safeDivide(worldScale.y, parentScale.y),
-                      safeDivide(worldScale.z, parentScale.z)};
+        setLocalScale({safeDivide(worldScale.x, parentScale.x),
+                       safeDivide(worldScale.y, parentScale.y),
+                       safeDivide(worldScale.z, parentScale.z)});
     }
+    placementChanged();
     refreshActiveInScene(parent ? parent->activeInScene_ : true);
     scene_->runCreateAndActivate(*this);
 }
 
+void GameObject::setLayer(int layer) {
+    layer_ = layer;
+    bodyChanged();
+}
+
 // --- transform -----------------------------------------------------------------------------
 
+void GameObject::bodyChanged(bool behavioursAdded) const {
+    if (body_) scene_->physics().bodyChanged(*body_, behavioursAdded);
+}
+
+void GameObject::placementChanged() const {
+    bodyChanged();
+    for (auto& c : children_)
+        c->placementChanged();
+}
+
+void GameObject::setLocalPosition(Vec3 local) {
+    localPosition_ = local;
+    placementChanged();
+}
+
+void GameObject::setLocalRotation(Quat local) {
+    localRotation_ = local;
+    placementChanged();
+}
+
+void GameObject::setLocalScale(Vec3 local) {
+    localScale_ = local;
+    placementChanged();
+}
+
 Vec3 GameObject::transformPoint(Vec3 local) const {
-    Vec3 p = localPosition + localRotation.rotate(localScale * local);
+    Vec3 p = localPosition_ + localRotation_.rotate(localScale_ * local);
     return parent_ ? parent_->transformPoint(p) : p;
 }
 
 Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
-    Vec3 unrotated = localRotation.inverse().rotate(p - localPosition);
-    return {safeDivide(unrotated.x, localScale.x), safeDivide(unrotated.y, localScale.y),
-            safeDivide(unrotated.z, localScale.z)};
+    Vec3 unrotated = localRotation_.inverse().rotate(p - localPosition_);
+    return {safeDivide(unrotated.x, localScale_.x), safeDivide(unrotated.y, localScale_.y),
+            safeDivide(unrotated.z, localScale_.z)};
 }
 
 Vec3 GameObject::position() const {
-    return parent_ ? parent_->transformPoint(localPosition) : localPosition;
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
 }
 
 void GameObject::setPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
 Quat GameObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void GameObject::setRotation(Quat world) {
-    localRotation = parent_ ? parent_->rotation().inverse() * world : world;
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * world : world);
 }
 
 Vec3 GameObject::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 // --- behaviours ----------------------------------------------------------------------------
@@ -128,6 +160,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
     Component& added = *c;
     added.object_ = this;
     components_.push_back(std::move(c));
+    bodyChanged(true);
     if (!template_) scene_->registerComponent(added);
     if (activeInScene_) scene_->runMoments({this});
     return added;

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Scene;
+struct PhysicsBody;
 
 class GameObject {
   public:
@@ -25,7 +26,9 @@ class GameObject {
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     std::string tag;
-    int layer = 0;
+    /// The physics layer of the object's colliders (see Collider).
+    int layer() const { return layer_; }
+    void setLayer(int layer);
 
     /// "Parent/Child/Grandchild" from the scene root (or the template root).
     std::string path() const;
@@ -54,10 +57,15 @@ class GameObject {
     void setParent(GameObject* parent, bool keepWorld = true);
 
     // --- transform ------------------------------------------------------------------------
-    // Local values are relative to the parent; world values go through every parent.
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale{1, 1, 1};
+    // Local values are relative to the parent; world values go through every parent. Every
+    // change goes through a setter, which tells the physics world about this object's body
+    // and those of its children, so that it carries in only what changed.
+    const Vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 local);
+    const Quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat local);
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalScale(Vec3 local);
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -71,7 +79,7 @@ class GameObject {
     void translateLocal(Vec3 d) { setPosition(position() + rotation().rotate(d)); }
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 deg) { setRotation(Quat::fromEuler(deg)); }
-    Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     /// A point given in this object's own space, in world space (parents included).
     Vec3 transformPoint(Vec3 local) const;
     /// The inverse of transformPoint (a zero scale axis maps to 0).
@@ -106,7 +114,15 @@ class GameObject {
 
   private:
     friend class Scene;
+    friend class Collider;
+    friend class PhysicsWorld;
     void refreshActiveInScene(bool parentActive);
+    /// Tells the physics world that this object's own body (not its children's) may no longer
+    /// match the object: its layer or colliders changed, or (`behavioursAdded`) it gained a
+    /// behaviour, perhaps a RigidBody.
+    void bodyChanged(bool behavioursAdded = false) const;
+    /// bodyChanged() for this object and everything under it: their world placement moved.
+    void placementChanged() const;
 
     Scene* scene_;
     std::string name_;
@@ -114,6 +130,11 @@ class GameObject {
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+    int layer_ = 0;
+    PhysicsBody* body_ = nullptr;  // the physics world's record of this object's body, if any
     bool activeSelf_ = true;
     bool activeInScene_ = false;
     bool template_ = false;

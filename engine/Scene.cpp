@@ -165,7 +165,9 @@ Scene::Scene(World& world, std::string name)
     : world_(&world),
       name_(std::move(name)),
       physics_(std::make_unique<PhysicsWorld>()),
-      tweens_(std::make_unique<Tweens>()) {}
+      tweens_(std::make_unique<Tweens>()) {
+    tweens_->setStrength(world.effectStrength());
+}
 
 Scene::~Scene() {
     deactivateAll();
@@ -388,11 +390,11 @@ std::unique_ptr<GameObject> Scene::cloneTree(const GameObject& source, GameObjec
                                              CloneMap& map) {
     auto copy = std::make_unique<GameObject>(*this, source.name_);
     copy->tag = source.tag;
-    copy->layer = source.layer;
+    copy->setLayer(source.layer());
     copy->activeSelf_ = source.activeSelf_;
-    copy->localPosition = source.localPosition;
-    copy->localRotation = source.localRotation;
-    copy->localScale = source.localScale;
+    copy->setLocalPosition(source.localPosition());
+    copy->setLocalRotation(source.localRotation());
+    copy->setLocalScale(source.localScale());
     copy->template_ = parent && parent->template_;
     copy->parent_ = parent;
     map.objects[&source] = copy.get();

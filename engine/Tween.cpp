@@ -138,7 +138,7 @@ void Tweens::rotateToZ(GameObject& object, float zDegrees, float duration, Ease 
 void Tweens::punchScale(GameObject& object, Vec3 punch, float duration) {
     // A punch on top of a running punch springs from the same rest scale, so repeated hits
     // never leave the object grown or shrunk.
-    Vec3 base = object.localScale;
+    Vec3 base = object.localScale();
     auto takeOver = [&](std::vector<std::unique_ptr<Tween>>& list) {
         for (auto& other : list)
             if (!other->dead && other->isPunch && other->object.tryGet() == &object) {
@@ -148,13 +148,14 @@ void Tweens::punchScale(GameObject& object, Vec3 punch, float duration) {
     };
     takeOver(tweens_);
     takeOver(added_);
+    punch = punch * strength_;
     auto t = std::make_unique<Tween>();
     t->object = object.ref();
     t->duration = duration;
     t->isPunch = true;
     t->punchBase = base;
     t->apply = [base, punch](GameObject& o, float e) {
-        o.localScale = e >= 1 ? base : base + punch * punchCurve(e);
+        o.setLocalScale(e >= 1 ? base : base + punch * punchCurve(e));
     };
     add(std::move(t));
 }
@@ -182,6 +183,14 @@ void Tweens::color(GameObject& owner, Color from, Color to, float duration, Ease
     };
     t->onComplete = std::move(onComplete);
     add(std::move(t));
+}
+
+void Tweens::flash(GameObject& owner, Color from, Color to, float duration, Ease ease,
+                   std::function<void(Color)> onStep, Callback onComplete) {
+    auto fromWhite = [this](float channel) { return 1 + (channel - 1) * strength_; };
+    const Color target =
+        strength_ >= 1 ? to : Color{fromWhite(to.r), fromWhite(to.g), fromWhite(to.b), to.a};
+    color(owner, from, target, duration, ease, std::move(onStep), std::move(onComplete));
 }
 
 void Tweens::stopAll(const GameObject& object) {

@@ -84,6 +84,15 @@ class World {
     float canvasScale() const;
     Vec2 canvasToScreen(Vec2 canvas) const;
     Vec2 screenToCanvas(Vec2 screen) const;
+    /// A button became active in the scene (Button calls it): a press already under way
+    /// clicks nothing when it lifts, since what it was aimed at may now lie under something new.
+    void noteButtonShown() { lastButtonShownFrame_ = time_.frameCount(); }
+
+    // --- presentation ---------------------------------------------------------------------
+    /// The strength of every scene's punches and flashes (Tweens::setStrength), kept across
+    /// reloads: 1 in full; the program lowers it when the player asks for calmer effects.
+    void setEffectStrength(float strength);
+    float effectStrength() const { return effectStrength_; }
 
     // --- the frame loop -------------------------------------------------------------------
     /// Runs one frame of `dt` unscaled seconds (engine/README.md lists the order).
@@ -150,8 +159,11 @@ class World {
     bool inFrame_ = false;
     int momentDepth_ = 0;  // guarded() calls under way
     Vec2 screen_{1080, 1920};
-    ObjectRef pointerTarget_;  // the object the pointer press went to
-    ObjectRef pressedButton_;  // the button the pointer press went to
+    float effectStrength_ = 1;
+    ObjectRef pointerTarget_;              // the object the pointer press went to
+    ObjectRef pressedButton_;              // the button the pointer press went to
+    long long pressFrame_ = 0;             // the frame the pointer press went down in
+    long long lastButtonShownFrame_ = -1;  // the last frame a button became active in
 };
 
 }  // namespace engine

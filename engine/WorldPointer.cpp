@@ -1,6 +1,8 @@
 // The pointer step of the frame: a press goes to the topmost button of a screen canvas, or,
 // when no button is under it, to the collider under it in the world. The release goes to
-// whatever the press went to.
+// whatever the press went to. A button that has only just appeared swallows the press without
+// taking it, and a release clicks nothing when a button appeared after its press: a tap aimed
+// at the previous screen never lands on the one that replaced it.
 #include <vector>
 
 #include "engine/Camera.h"
@@ -81,12 +83,15 @@ void World::runPointer() {
             if (auto* b = previous->get<Button>()) b->pressed = false;
         pressedButton_.reset();
         pointerTarget_.reset();
+        pressFrame_ = time_.frameCount();
 
         CanvasHit hit;
         Vec2 canvasPoint = screenToCanvas(screen);
         for (auto& root : scene_->roots())
             topButtonUnder(*root, canvasPoint, hit);
-        if (hit.button) {
+        if (hit.button && hit.button->tooFreshFor(time_.unscaledTime())) {
+            // Swallowed: it neither reaches the world under the button nor presses it.
+        } else if (hit.button) {
             hit.button->pressed = true;
             pressedButton_ = hit.button->object().ref();
         } else if (Camera* camera = mainCamera()) {
@@ -107,7 +112,8 @@ void World::runPointer() {
         if (GameObject* o = pressedButton_.tryGet()) {
             if (auto* b = o->get<Button>()) {
                 b->pressed = false;
-                if (o->activeInScene() && b->interactable &&
+                const bool screenChanged = lastButtonShownFrame_ >= pressFrame_;
+                if (!screenChanged && o->activeInScene() && b->interactable &&
                     reachableButton(*o, screenToCanvas(screen)) == b)
                     guarded(b, "click", [b] { b->click(); });
             }

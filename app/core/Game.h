@@ -14,6 +14,8 @@
 
 namespace app {
 
+class Preferences;
+
 class Game {
   public:
     /// Throws StartupError: status 2 for a broken scene or settings file (the SceneError text
@@ -44,6 +46,8 @@ class Game {
                                   std::unique_ptr<engine::WebOpener> web,
                                   const std::function<void()>& afterFlush);
     void loadScene(const std::string& path);
+    /// The world's effect strength follows the player's reduced-flashes preference.
+    void followReducedFlashes();
 
     Options options_;
     std::string assets_;
@@ -51,6 +55,7 @@ class Game {
     engine::Registry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
     std::unique_ptr<engine::World> world_;
+    Preferences* preferences_ = nullptr;  // owned by the world
 };
 
 }  // namespace app

@@ -41,6 +41,7 @@ const OptionInfo kOptions[] = {
      "player meets"},
     {"--windowed", nullptr, "window mode: start in a window (this run only)"},
     {"--fullscreen", nullptr, "window mode: start fullscreen (this run only)"},
+    {"--cheats", nullptr, "developer aids a player's game does not offer (space: +100 coins)"},
     {"--version", nullptr, "show the version"},
     {"--help", nullptr, "show this list"},
 };
@@ -123,7 +124,9 @@ class Parser {
                     o.fullscreen = fullscreen;
                     continue;
                 }
-                (name == "--headless" ? o.headless : o.autoplay) = true;
+                (name == "--headless" ? o.headless
+                 : name == "--cheats" ? o.cheats
+                                      : o.autoplay) = true;
                 continue;
             }
             std::string value;

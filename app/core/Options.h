@@ -39,6 +39,8 @@ struct Options {
     std::optional<bool> fullscreen;
     /// Print the program's version and exit.
     bool version = false;
+    /// Developer aids a player's game does not offer: the space bar's 100 coins.
+    bool cheats = false;
 };
 
 /// What the defaults are made from (the process environment, or a test's).

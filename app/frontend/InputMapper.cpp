@@ -40,7 +40,7 @@ void InputMapper::handleKey(const SDL_KeyboardEvent& key) {
             input_.pressKey(engine::Key::Escape);
             break;
         case SDLK_SPACE:
-            input_.pressKey(engine::Key::Space);
+            if (cheats_) input_.pressKey(engine::Key::Space);
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:

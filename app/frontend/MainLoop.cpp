@@ -31,7 +31,7 @@ MainLoop::MainLoop(engine::World& world, const WindowOptions& options)
       options_(options),
       window_(options.title, options.width, options.height,
               PlayerSettings::startsFullscreen(world.preferences(), options.fullscreen)),
-      input_(window_.window(), world.input()),
+      input_(window_.window(), world.input(), options.cheats),
       drawer_(window_.renderer(), options.assetsRoot + "/sprites", fontsFrom(world.config()),
               world.log()),
       sound_(world.log()),

@@ -189,7 +189,7 @@ void UiDrawer::drawText(const engine::Text& text, const Box& box, const Space& s
     int pixels = int(std::lround(text.fontSize * unitPixels(space, text)));
     float width = std::abs(box.size.x);
     const TextCache::Rendered* rendered =
-        texts_.get(text.text, pixels, text.bold, int(width), text.align);
+        texts_.get(text.text, pixels, text.bold, {width, std::abs(box.size.y)}, text.align);
     if (!rendered) return;
     // Aligned horizontally inside the rectangle, centred vertically.
     float x = 0;

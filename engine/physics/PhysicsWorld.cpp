@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
-#include <initializer_list>
 #include <unordered_map>
 #include <utility>
 
@@ -19,8 +17,6 @@
 namespace engine {
 namespace {
 
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
 constexpr std::uint32_t kAllLayers = (1u << PhysicsWorld::kMaxLayers) - 1;
 // Box2D asserts on a polygon without area, so a box scaled to nothing keeps a sliver of one.
 constexpr float kMinExtent = 0.001f;
@@ -45,7 +41,7 @@ Collider* colliderOf(b2Fixture* f) {
 /// The layer a collider's filter uses: its object's, or layer 0 when the object names none
 /// of the sixteen.
 int layerOf(const Collider& c) {
-    int layer = c.object().layer;
+    int layer = c.object().layer();
     return layer >= 0 && layer < PhysicsWorld::kMaxLayers ? layer : 0;
 }
 
@@ -116,76 +112,49 @@ class FixtureCollector : public b2QueryCallback {
     }
 };
 
+/// A collider's fixture as last carried in.
+struct Fixture {
+    Collider* collider = nullptr;
+    const BoxCollider* box = nullptr;
+    const CircleCollider* circle = nullptr;
+    PhysicsBody* body = nullptr;
+    b2Fixture* fixture = nullptr;
+    ShapeSource source;
+    b2Filter filter;
+    bool trigger = false;
+    std::uint64_t order = 0;  // registration order, the pointer's tie-break
+
+    ShapeSource sourceNow(Vec3 scale) const {
+        return {box ? box->size() : Vec2{}, circle ? circle->radius() : 0, collider->offset(),
+                scale};
+    }
+};
+
 }  // namespace
 
+/// An object's body as last carried in, and whether the object or its colliders changed since.
+struct PhysicsBody {
+    GameObject* object = nullptr;
+    b2Body* body = nullptr;
+    std::vector<Fixture*> fixtures;
+    Vec2 appliedPosition;
+    Quat appliedRotation;
+    float appliedAngle = 0;  // radians, of appliedRotation
+    // The object's RigidBody as of `componentsSeen` behaviours on it. An object only ever
+    // gains behaviours (until it goes, and its body with it), so an unchanged count means an
+    // unchanged answer.
+    RigidBody* rigidBody = nullptr;
+    std::size_t componentsSeen = 0;
+    std::uint64_t serial = 0;    // creation order, the order every carry-in goes in
+    std::size_t orderIndex = 0;  // its entry in Impl::order
+    std::size_t queueIndex = 0;  // its entry in Impl::changed while `queued`
+    bool queued = false;
+    bool placementStale = false;  // transform, layer, flags or shape may differ from Box2D's
+    bool typeStale = false;       // behaviours were added: the RigidBody may have come
+};
+
 struct PhysicsWorld::Impl {
-    struct Body;
-    struct Fixture {
-        Collider* collider = nullptr;
-        const BoxCollider* box = nullptr;
-        const CircleCollider* circle = nullptr;
-        Body* body = nullptr;
-        b2Fixture* fixture = nullptr;
-        ShapeSource source;
-        b2Filter filter;
-        bool enabled = false;
-        bool trigger = false;
-        std::uint64_t order = 0;  // registration order, the pointer's tie-break
-
-        ShapeSource sourceNow(Vec3 scale) const {
-            return {box ? box->size : Vec2{}, circle ? circle->radius : 0, collider->offset, scale};
-        }
-    };
-    struct Body {
-        GameObject* object = nullptr;
-        b2Body* body = nullptr;
-        std::vector<Fixture*> fixtures;
-        Vec2 appliedPosition;
-        Quat appliedRotation;
-        float appliedAngle = 0;  // radians, of appliedRotation
-        // The object's RigidBody as of `componentsSeen` behaviours on it. An object only ever
-        // gains behaviours (until it goes, and its body with it), so an unchanged count means
-        // an unchanged answer.
-        RigidBody* rigidBody = nullptr;
-        std::size_t componentsSeen = 0;
-        std::size_t orderIndex = 0;  // its entry in `order`
-    };
-
-    /// What the last carry-in of a body read from its object and collider, kept densely in
-    /// creation order, the order every sweep goes in. A query's sweep compares these with the
-    /// object and its collider and passes over a body where nothing differs (the full carry-in
-    /// would find nothing to do: it compares the same values with what it applied), without
-    /// touching the body's own records. A parented object or several colliders go the full way.
-    struct Seen {
-        Body* body = nullptr;  // nullptr: the body is gone, its entry squeezed out later
-        const GameObject* object = nullptr;
-        const Collider* collider = nullptr;
-        const BoxCollider* box = nullptr;
-        const CircleCollider* circle = nullptr;
-        bool valid = false;  // false: the next sweep goes the full way
-        bool enabled = false;
-        bool trigger = false;
-        int layer = 0;
-        Vec3 localPosition;
-        Quat localRotation;
-        Vec3 localScale;
-        Vec2 offset;
-        Vec2 size;
-        float radius = 0;
-    };
-
-    /// A body's object placement in the world; a root's is its own fields, read directly.
-    struct Placement {
-        Vec2 position;
-        Quat rotation;
-        Vec3 scale;
-    };
-    static Placement placementOf(const GameObject& o) {
-        if (!o.parent()) return {o.localPosition.xy(), o.localRotation, o.localScale};
-        return {o.position().xy(), o.rotation(), o.lossyScale()};
-    }
-
-    static RigidBody* rigidBodyOf(Body& b) {
+    static RigidBody* rigidBodyOf(PhysicsBody& b) {
         const std::size_t count = b.object->components().size();
         if (count != b.componentsSeen) {
             b.rigidBody = b.object->get<RigidBody>();
@@ -199,11 +168,18 @@ struct PhysicsWorld::Impl {
     const PhysicsWorld& owner;
     ContactRecorder recorder;  // declared first: it outlives the world that calls it
     b2World world{b2Vec2(0, 0)};
-    std::unordered_map<const GameObject*, std::unique_ptr<Body>> bodies;
-    std::vector<Seen> order;  // creation order, so syncing is the same on every run
-    std::size_t gone = 0;     // entries of `order` whose body is gone
+    std::unordered_map<const GameObject*, std::unique_ptr<PhysicsBody>> bodies;
+    // Every body in creation order (nullptr: gone, squeezed out later), for the walks that
+    // concern every moving body.
+    std::vector<PhysicsBody*> order;
+    std::size_t gone = 0;  // entries of `order` whose body is gone
+    // The bodies told of a change since their last carry-in (nullptr: gone since).
+    std::vector<PhysicsBody*> changed;
+    // The body whose object the carry-out is writing to: that write is no change to carry in.
+    const PhysicsBody* writingBack = nullptr;
     std::unordered_map<const Collider*, std::unique_ptr<Fixture>> fixtures;
     std::uint64_t nextOrder = 0;
+    std::uint64_t nextSerial = 0;
 
     b2Filter filterFor(const Collider& c) const {
         int layer = layerOf(c);
@@ -215,11 +191,20 @@ struct PhysicsWorld::Impl {
         return f;
     }
 
-    Body& bodyFor(GameObject& o) {
-        auto& slot = bodies[&o];
-        if (slot) return *slot;
-        slot = std::make_unique<Body>();
-        Body& b = *slot;
+    void markChanged(PhysicsBody& b, bool behaviours) {
+        if (&b == writingBack) return;
+        b.placementStale = true;
+        b.typeStale |= behaviours;
+        if (b.queued) return;
+        b.queued = true;
+        b.queueIndex = changed.size();
+        changed.push_back(&b);
+    }
+
+    PhysicsBody& bodyFor(GameObject& o) {
+        if (o.body_) return *o.body_;
+        auto record = std::make_unique<PhysicsBody>();
+        PhysicsBody& b = *record;
         b.object = &o;
         b.appliedPosition = o.position().xy();
         b.appliedRotation = o.rotation();
@@ -235,18 +220,20 @@ struct PhysicsWorld::Impl {
         def.awake = true;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&o);
         b.body = world.CreateBody(&def);
+        b.serial = nextSerial++;
         b.orderIndex = order.size();
-        Seen entry;
-        entry.body = &b;
-        entry.object = &o;
-        order.push_back(entry);
+        order.push_back(&b);
+        o.body_ = &b;
+        bodies.emplace(&o, std::move(record));
         return b;
     }
 
-    void dropBody(Body& b) {
+    void dropBody(PhysicsBody& b) {
         world.DestroyBody(b.body);
-        order[b.orderIndex] = {};
+        order[b.orderIndex] = nullptr;
         ++gone;
+        if (b.queued) changed[b.queueIndex] = nullptr;
+        b.object->body_ = nullptr;
         bodies.erase(b.object);
     }
 
@@ -256,82 +243,24 @@ struct PhysicsWorld::Impl {
         constexpr std::size_t kSmallest = 32;
         if (gone < kSmallest || gone * 8 < order.size()) return;
         std::size_t kept = 0;
-        for (Seen& s : order) {
-            if (!s.body) continue;
-            s.body->orderIndex = kept;
-            order[kept++] = s;
+        for (PhysicsBody* b : order) {
+            if (!b) continue;
+            b->orderIndex = kept;
+            order[kept++] = b;
         }
         order.resize(kept);
         gone = 0;
     }
 
-    /// Same bytes as the snapshot. remember() keeps no snapshot holding a NaN, so for the
-    /// values a snapshot can hold this is the full carry-in's own equality; a -0 where a 0 was
-    /// only sends the body the full way.
-    template <class T>
-    static bool sameBits(const T& now, const T& seen) {
-        return std::memcmp(&now, &seen, sizeof(T)) == 0;
-    }
-
-    static bool unchanged(const Seen& s) {
-        if (!s.valid) return false;
-        const GameObject& o = *s.object;
-        const Collider& c = *s.collider;
-        return !o.parent() && sameBits(o.localPosition, s.localPosition) &&
-               sameBits(o.localRotation, s.localRotation) && sameBits(o.localScale, s.localScale) &&
-               o.layer == s.layer && c.enabled() == s.enabled && c.isTrigger == s.trigger &&
-               sameBits(c.offset, s.offset) && (!s.box || sameBits(s.box->size, s.size)) &&
-               (!s.circle || sameBits(s.circle->radius, s.radius));
-    }
-
-    static bool anyNaN(std::initializer_list<float> values) {
-        return std::any_of(values.begin(), values.end(), [](float v) { return std::isnan(v); });
-    }
-
-    static void remember(Seen& s) {
-        const Body& b = *s.body;
-        const GameObject& o = *s.object;
-        s.valid = !o.parent() && b.fixtures.size() == 1;
-        if (!s.valid) return;
-        const Fixture& f = *b.fixtures.front();
-        s.collider = f.collider;
-        s.box = f.box;
-        s.circle = f.circle;
-        s.enabled = f.collider->enabled();
-        s.trigger = f.collider->isTrigger;
-        s.layer = o.layer;
-        s.localPosition = o.localPosition;
-        s.localRotation = o.localRotation;
-        s.localScale = o.localScale;
-        s.offset = f.collider->offset;
-        s.size = f.box ? f.box->size : Vec2{};
-        s.radius = f.circle ? f.circle->radius : 0;
-        const Vec3 p = s.localPosition, k = s.localScale;
-        const Quat q = s.localRotation;
-        s.valid = !anyNaN({p.x, p.y, p.z, q.x, q.y, q.z, q.w, k.x, k.y, k.z, s.offset.x, s.offset.y,
-                           s.size.x, s.size.y, s.radius});
-    }
-
-    /// The next sweep carries every body in the full way (the layer table changed).
-    void forgetSeen() {
-        for (Seen& s : order)
-            s.valid = false;
-    }
-
-    static void writeSlot(const Fixture& f) {
-        const Collider::BodySlot now{f.body->body,
-                                     f.fixture,
-                                     f.enabled,
-                                     f.trigger,
-                                     f.body->appliedPosition,
-                                     f.body->appliedAngle * kRad2Deg};
-        // Written only when it differs: most bodies are swept unchanged many times a frame.
-        if (!(f.collider->slot == now)) f.collider->slot = now;
+    /// Every body carries in the full way at the next step or query (the layer table changed).
+    void markAllChanged() {
+        for (PhysicsBody* b : order)
+            if (b) markChanged(*b, false);
     }
 
     void add(Collider& c) {
         if (fixtures.count(&c)) return;
-        Body& body = bodyFor(c.object());
+        PhysicsBody& body = bodyFor(c.object());
         auto record = std::make_unique<Fixture>();
         Fixture& f = *record;
         f.collider = &c;
@@ -340,8 +269,7 @@ struct PhysicsWorld::Impl {
         f.body = &body;
         f.source = f.sourceNow(c.object().lossyScale());
         f.filter = filterFor(c);
-        f.enabled = c.enabled();
-        f.trigger = c.isTrigger;
+        f.trigger = c.isTrigger();
         f.order = nextOrder++;
 
         b2PolygonShape polygon;
@@ -358,24 +286,18 @@ struct PhysicsWorld::Impl {
         f.fixture = body.body->CreateFixture(&def);
 
         body.fixtures.push_back(&f);
-        writeSlot(f);
         fixtures.emplace(&c, std::move(record));
-        order[body.orderIndex].valid = false;
     }
 
     void remove(Collider& c) {
         auto it = fixtures.find(&c);
         if (it == fixtures.end()) return;
         Fixture* f = it->second.get();
-        Body& body = *f->body;
+        PhysicsBody& body = *f->body;
         body.body->DestroyFixture(f->fixture);
         body.fixtures.erase(std::find(body.fixtures.begin(), body.fixtures.end(), f));
         fixtures.erase(it);
-        c.slot = {};
-        if (body.fixtures.empty())
-            dropBody(body);
-        else
-            order[body.orderIndex].valid = false;
+        if (body.fixtures.empty()) dropBody(body);
     }
 
     const Fixture* find(const Collider& c) const {
@@ -392,10 +314,9 @@ struct PhysicsWorld::Impl {
             f.fixture->SetFilterData(filter);
             f.filter = filter;
         }
-        f.enabled = c.enabled();
-        if (c.isTrigger != f.trigger) {
-            f.fixture->SetSensor(c.isTrigger);
-            f.trigger = c.isTrigger;
+        if (c.isTrigger() != f.trigger) {
+            f.fixture->SetSensor(c.isTrigger());
+            f.trigger = c.isTrigger();
         }
         ShapeSource source = f.sourceNow(scale);
         bool reshaped = !(source == f.source);
@@ -407,70 +328,82 @@ struct PhysicsWorld::Impl {
         return reshaped;
     }
 
-    /// Carries what game code may have changed into Box2D: transforms, shapes and flags, and
-    /// before a step also the body type and velocity (every body then: the velocities go in
-    /// anyway).
-    void carryIn(bool beforeStep) {
-        squeezeOrder();
-        // The list is dense but the objects and colliders it points at lie all over the heap:
-        // their memory is asked for a few bodies ahead.
-        constexpr std::size_t kAhead = 8;
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            if (i + kAhead < order.size() && order[i + kAhead].valid) {
-                const Seen& next = order[i + kAhead];
-                __builtin_prefetch(&next.object->localPosition);
-                __builtin_prefetch(&next.object->localScale);
-                __builtin_prefetch(&next.collider->offset);
-            }
-            Seen& s = order[i];
-            if (!s.body || (!beforeStep && unchanged(s))) continue;
-            carryIn(*s.body, beforeStep);
-            remember(s);
-        }
-    }
-
-    void carryIn(Body& b, bool beforeStep) {
-        RigidBody* rb = nullptr;
-        if (beforeStep) {
-            rb = rigidBodyOf(b);
-            b2BodyType type = rb ? b2_dynamicBody : b2_staticBody;
+    /// Carries the body's type (before a step only: queries keep it waiting), transform,
+    /// shapes and flags into Box2D where they differ from what it holds.
+    void carryIn(PhysicsBody& b, bool beforeStep) {
+        if (beforeStep && b.typeStale) {
+            b2BodyType type = rigidBodyOf(b) ? b2_dynamicBody : b2_staticBody;
             if (b.body->GetType() != type) b.body->SetType(type);
+            b.typeStale = false;
         }
-        const Placement now = placementOf(*b.object);
+        if (!b.placementStale) return;
+        b.placementStale = false;
+        const GameObject& o = *b.object;
+        const Vec2 position = o.position().xy();
+        const Quat rotation = o.rotation();
+        const Vec3 scale = o.lossyScale();
         bool reshaped = false;
         for (Fixture* f : b.fixtures)
-            reshaped |= carryIn(*f, now.scale);
+            reshaped |= carryIn(*f, scale);
         if (reshaped && b.body->GetType() == b2_dynamicBody) b.body->ResetMassData();
-        bool turned = !(now.rotation == b.appliedRotation);
+        bool turned = !(rotation == b.appliedRotation);
         if (turned) {
-            b.appliedRotation = now.rotation;
-            float angle = zAngleRadians(now.rotation);
+            b.appliedRotation = rotation;
+            float angle = zAngleRadians(rotation);
             turned = angle != b.appliedAngle;
             b.appliedAngle = angle;
         }
-        if (reshaped || turned || now.position != b.appliedPosition) {
-            b.body->SetTransform(toB2(now.position), b.appliedAngle);
-            b.appliedPosition = now.position;
+        if (reshaped || turned || position != b.appliedPosition) {
+            b.body->SetTransform(toB2(position), b.appliedAngle);
+            b.appliedPosition = position;
         }
-        if (rb) b.body->SetLinearVelocity(toB2(rb->velocity));
-        for (Fixture* f : b.fixtures)
-            writeSlot(*f);
+    }
+
+    /// Carries in the bodies told of a change, in creation order, so that Box2D sees the same
+    /// calls in the same order on every run. A query leaves a pending type change for the
+    /// step.
+    void carryInChanged(bool beforeStep) {
+        if (changed.empty()) return;
+        std::erase(changed, nullptr);
+        auto bySerial = [](const PhysicsBody* a, const PhysicsBody* b) {
+            return a->serial < b->serial;
+        };
+        if (!std::is_sorted(changed.begin(), changed.end(), bySerial))
+            std::sort(changed.begin(), changed.end(), bySerial);
+        std::size_t kept = 0;
+        for (PhysicsBody* b : changed) {
+            carryIn(*b, beforeStep);
+            if (b->typeStale) {
+                b->queueIndex = kept;
+                changed[kept++] = b;
+            } else {
+                b->queued = false;
+            }
+        }
+        changed.resize(kept);
+    }
+
+    /// Before a step: the changed bodies, then every moving body's velocity (they go in anyway).
+    void carryInBeforeStep() {
+        squeezeOrder();
+        carryInChanged(true);
+        for (PhysicsBody* b : order)
+            if (b && b->body->GetType() == b2_dynamicBody)
+                if (RigidBody* rb = rigidBodyOf(*b)) b->body->SetLinearVelocity(toB2(rb->velocity));
     }
 
     /// Writes moving bodies back to their objects.
     void carryOut() {
-        for (Seen& s : order) {
-            Body* b = s.body;
+        for (PhysicsBody* b : order) {
             if (!b || b->body->GetType() != b2_dynamicBody) continue;
             GameObject& o = *b->object;
             Vec2 moved = fromB2(b->body->GetPosition());
             if (moved != b->appliedPosition) {
+                writingBack = b;
                 o.setPosition({moved.x, moved.y, o.position().z});
+                writingBack = nullptr;
                 // Read back, so that a parent's rounding does not look like a move by game code.
                 b->appliedPosition = o.position().xy();
-                // What was applied moved under the snapshot: game code putting the object back
-                // where the snapshot saw it would otherwise look like no change at all.
-                s.valid = false;
             }
             if (auto* rb = rigidBodyOf(*b)) rb->velocity = fromB2(b->body->GetLinearVelocity());
         }
@@ -515,7 +448,7 @@ void PhysicsWorld::setLayersMeet(int a, int b, bool meet) {
         meets_[a] &= ~(1u << b);
         meets_[b] &= ~(1u << a);
     }
-    impl_->forgetSeen();
+    impl_->markAllChanged();
 }
 
 bool PhysicsWorld::layersMeet(int a, int b) const {
@@ -531,8 +464,12 @@ void PhysicsWorld::remove(Collider& c) {
     impl_->remove(c);
 }
 
+void PhysicsWorld::bodyChanged(PhysicsBody& body, bool behavioursAdded) {
+    impl_->markChanged(body, behavioursAdded);
+}
+
 std::vector<PhysicsWorld::Contact> PhysicsWorld::step(float dt) {
-    impl_->carryIn(true);
+    impl_->carryInBeforeStep();
     impl_->recorder.begun.clear();
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
     impl_->carryOut();
@@ -550,7 +487,7 @@ bool PhysicsWorld::isLive(const Collider& c) const {
 
 std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
                                                    LayerMask mask) const {
-    impl_->carryIn(false);
+    impl_->carryInChanged(false);
     radius = std::max(radius, 0.0f);
     b2CircleShape circle;
     circle.m_radius = radius;
@@ -573,7 +510,7 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
 }
 
 Collider* PhysicsWorld::colliderAt(Vec2 point) const {
-    impl_->carryIn(false);
+    impl_->carryInChanged(false);
     Collider* best = nullptr;
     // Objects without a sprite draw nothing, so anything drawn lies above them.
     long long bestSort = LLONG_MIN;

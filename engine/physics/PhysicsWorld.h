@@ -1,9 +1,9 @@
 #pragma once
 // The 2D physics of one scene, a thin adapter over Box2D (which no header includes).
 // Box2D is never called inside its own callbacks: contacts are gathered during the step and
-// handed out afterwards. Queries first carry in what game code changed since the last step or
-// query (transforms, shapes, flags, written through any route), so they see the scene as it is
-// now; a body whose object and collider read as they did last time is passed over.
+// handed out afterwards. Objects and colliders tell it of every change (transform, layer,
+// flags, shape, behaviours added); steps and queries first carry in the bodies told of a
+// change since the last carry-in, in creation order, so they see the scene as it is now.
 #include <array>
 #include <memory>
 #include <string>
@@ -15,10 +15,14 @@
 namespace engine {
 
 class Collider;
+struct PhysicsBody;
 
 class PhysicsWorld {
   public:
     static constexpr int kMaxLayers = 16;
+    /// Box2D's solver iterations per step.
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
 
     PhysicsWorld();
     ~PhysicsWorld();
@@ -34,9 +38,12 @@ class PhysicsWorld {
     void setLayersMeet(int a, int b, bool meet);
     bool layersMeet(int a, int b) const;
 
-    // --- bodies (called by colliders) ------------------------------------------------------
+    // --- bodies (called by colliders and objects) ------------------------------------------
     void add(Collider& c);
     void remove(Collider& c);
+    /// The body may no longer match its object and colliders; it is carried in at the next
+    /// step or query. `behavioursAdded`: its type is looked at again before the next step.
+    void bodyChanged(PhysicsBody& body, bool behavioursAdded);
 
     // --- stepping (called by the World) ---------------------------------------------------
     struct Contact {

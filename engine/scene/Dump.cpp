@@ -109,7 +109,7 @@ json dumpObject(const GameObject& o, const std::vector<std::string>& layers) {
     return {{"path", writtenPath(o)},
             {"name", o.name()},
             {"tag", o.tag},
-            {"layer", layerName(layers, o.layer)},
+            {"layer", layerName(layers, o.layer())},
             {"active", o.activeSelf()},
             {"activeInScene", o.activeInScene()},
             {"position", vec(o.position())},

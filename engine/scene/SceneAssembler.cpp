@@ -224,15 +224,15 @@ void SceneAssembler::applyProperty(const JsonDocument& doc, const std::string& k
     if (key == "tag")
         obj.tag = reader.toText(value);
     else if (key == "layer")
-        obj.layer = reader.toLayer(value, layers_);
+        obj.setLayer(reader.toLayer(value, layers_));
     else if (key == "active")
         obj.setActive(reader.toBool(value));
     else if (key == "position")
-        obj.localPosition = reader.toVec3(value);
+        obj.setLocalPosition(reader.toVec3(value));
     else if (key == "rotation")
-        obj.localRotation = reader.toRotation(value);
+        obj.setLocalRotation(reader.toRotation(value));
     else if (key == "scale")
-        obj.localScale = reader.toScale(value);
+        obj.setLocalScale(reader.toScale(value));
 }
 
 // --- instances ----------------------------------------------------------------------------

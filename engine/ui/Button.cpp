@@ -4,6 +4,11 @@
 
 namespace engine {
 
+void Button::onActivate() {
+    shownAt_ = world().time().unscaledTime();
+    world().noteButtonShown();
+}
+
 void Button::click() {
     if (!interactable) return;
     // A listener may add or remove listeners; this click runs the ones it started with.

@@ -21,6 +21,13 @@ TEST(Options, NothingGivenMeansTheWindowAndTheDefaultSave) {
     EXPECT_FALSE(o.runFor);
     EXPECT_EQ(o.logPath, "");
     EXPECT_EQ(o.dumpPath, "");
+    EXPECT_FALSE(o.cheats);
+}
+
+TEST(Options, TheCoinKeyIsADeveloperAidNamedInTheHelp) {
+    EXPECT_TRUE(parse({"--cheats"}).cheats);
+    EXPECT_NE(app::usageText().find("--cheats"), std::string::npos);
+    EXPECT_EQ(app::parseOptions({"--cheats=1"}, {"", "/h"}).error, "--cheats takes no value");
 }
 
 TEST(Options, TheDataHomeIsUsedOnlyWhenItIsAnAbsolutePath) {

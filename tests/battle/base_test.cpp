@@ -136,11 +136,11 @@ TEST_F(BaseTest, EveryHitPunchesTheShip) {
     float largest = 0;
     for (int i = 0; i < 12; ++i) {
         step();
-        largest = std::max(largest, std::abs(ship.localScale.x - 1));
+        largest = std::max(largest, std::abs(ship.localScale().x - 1));
     }
     EXPECT_GT(largest, 0.01f);
     step(12);  // past the 0.34 s punch
-    EXPECT_NEAR(ship.localScale.x, 1, 1e-5);
+    EXPECT_NEAR(ship.localScale().x, 1, 1e-5);
 }
 
 TEST_F(BaseTest, ShotsStayAndEachCountsItsOwnDamage) {

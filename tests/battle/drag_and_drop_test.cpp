@@ -22,15 +22,15 @@ class DragAndDrop : public testing_support::WorldFixture {
     void build(int slotCount = 4) {
         buildScene([slotCount](engine::Scene& s) {
             engine::GameObject& camera = s.create("Main Camera");
-            camera.localPosition = {0, 0, -10};
+            camera.setLocalPosition({0, 0, -10});
             camera.add<engine::Camera>();
             for (int i : {3, 1, 4, 2}) {
                 if (i > slotCount) continue;
-                s.create("Slot" + std::to_string(i)).localPosition = kSlots[i - 1];
+                s.create("Slot" + std::to_string(i)).setLocalPosition(kSlots[i - 1]);
             }
             engine::GameObject& tank = s.create("Tank");
-            tank.localPosition = {7, 7, 7};
-            tank.add<engine::BoxCollider>().size = {0.5f, 0.5f};
+            tank.setLocalPosition({7, 7, 7});
+            tank.add<engine::BoxCollider>().setSize({0.5f, 0.5f});
             tank.add<battle::DragAndDrop>();
         });
     }

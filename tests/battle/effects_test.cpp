@@ -51,7 +51,7 @@ TEST_P(Spin, TurnsAtAFullTurnPerPeriod) {
     const SpinCase& c = GetParam();
     buildScene([&c](engine::Scene& s) {
         engine::GameObject& o = s.create("Wheel");
-        o.localRotation = engine::Quat::aroundZ(30);
+        o.setLocalRotation(engine::Quat::aroundZ(30));
         o.add<battle::RotateObject>().rotationSpeed = c.period;
     });
     step(1, kDt);

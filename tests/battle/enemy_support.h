@@ -68,10 +68,10 @@ inline engine::GameObject& addShotTemplate(engine::Scene& s, const std::string& 
                                            int speed = 0) {
     engine::GameObject& shot = s.createTemplate(name);
     shot.tag = "EnemyBullet";
-    shot.layer = kProjectileLayer;
+    shot.setLayer(kProjectileLayer);
     auto& c = shot.add<engine::CircleCollider>();
-    c.radius = 0.1f;
-    c.isTrigger = true;
+    c.setRadius(0.1f);
+    c.setTrigger(true);
     shot.add<engine::RigidBody>();
     shot.add<battle::enemyBullet>().speed = speed;
     return shot;
@@ -83,8 +83,8 @@ inline battle::enemyHealth& makeEnemy(engine::Scene& s, engine::GameObject& enem
                                       const std::string& tag, engine::GameObject* vfx,
                                       engine::GameObject* coin, engine::GameObject* shot) {
     enemy.tag = tag;
-    enemy.layer = kEnemyLayer;
-    enemy.add<engine::BoxCollider>().size = {1, 1};
+    enemy.setLayer(kEnemyLayer);
+    enemy.add<engine::BoxCollider>().setSize({1, 1});
     enemy.add<engine::RigidBody>();
     auto& sprite = enemy.add<engine::Sprite>();
     engine::GameObject& bar = enemy.isTemplate() ? s.createTemplateChild(enemy, "HealthBar")
@@ -105,11 +105,11 @@ inline engine::GameObject& addMarker(engine::Scene& s, const std::string& name,
                                      engine::Vec2 size) {
     engine::GameObject& marker = s.create(name);
     marker.tag = tag;
-    marker.layer = kBaseLayer;
-    marker.localPosition = position;
+    marker.setLayer(kBaseLayer);
+    marker.setLocalPosition(position);
     auto& box = marker.add<engine::BoxCollider>();
-    box.size = size;
-    box.isTrigger = true;
+    box.setSize(size);
+    box.setTrigger(true);
     return marker;
 }
 

@@ -39,7 +39,7 @@ class EnemyTest : public testing_support::WorldFixture {
             engine::GameObject& coin = addMarkerTemplate(s, "Coin");
             engine::GameObject& shot = addShotTemplate(s, "EnemyShot", 4);
             engine::GameObject& enemy = s.create("Enemy");
-            enemy.localPosition = {0, 10, 0};
+            enemy.setLocalPosition({0, 10, 0});
             makeEnemy(s, enemy, tag, &boom, withCoin ? &coin : nullptr, &shot).hitPoints =
                 hitPoints;
             if (extra) extra(s);
@@ -156,13 +156,13 @@ TEST_F(EnemyTest, HitPunchesAndFlashesYellowThenTurnsWhite) {
     EXPECT_LT(mid.b, 0.9f);
     float largestSquash = 0;
     for (int i = 0; i < 6; ++i) {  // past the flash: ResetColor
-        largestSquash = std::max(largestSquash, std::abs(enemyObject().localScale.x - 1));
+        largestSquash = std::max(largestSquash, std::abs(enemyObject().localScale().x - 1));
         step();
     }
     EXPECT_EQ(enemy().spriteRenderer->color, engine::Color::white());
     EXPECT_GT(largestSquash, 0.01f);
     step(12);  // past the 0.21 s punch
-    EXPECT_NEAR(enemyObject().localScale.x, 1, 1e-5);
+    EXPECT_NEAR(enemyObject().localScale().x, 1, 1e-5);
 }
 
 TEST_F(EnemyTest, HitDuringAFlashStartsFromThePartlyYellowColour) {
@@ -195,7 +195,7 @@ TEST_P(EnemyStopTest, StopsOnlyAShootingEnemyAtTheBaseOrAMarker) {
     enemy().onContactBegin(other("Thing", c.otherTag));
     EXPECT_EQ(enemy().isStopped, c.stops);
     EXPECT_EQ(enemy().isTriggered, c.stops);
-    EXPECT_EQ(enemyObject().require<engine::BoxCollider>().isTrigger, c.becomesTrigger);
+    EXPECT_EQ(enemyObject().require<engine::BoxCollider>().isTrigger(), c.becomesTrigger);
     const float y = enemyObject().position().y;
     step(30);
     EXPECT_EQ(enemyObject().position().y == y, c.stops);
@@ -260,7 +260,7 @@ TEST_F(EnemyTest, NonPositiveIntervalFiresEveryFrame) {
 TEST_F(EnemyTest, EachShotCarriesItsOwnEnemysDamage) {
     build("Enemy", 2, true, [](engine::Scene& s) {
         engine::GameObject& second = s.create("Second");
-        second.localPosition = {5, 10, 0};
+        second.setLocalPosition({5, 10, 0});
         makeEnemy(s, second, "Enemy", s.findTemplate("Boom"), nullptr, s.findTemplate("EnemyShot"))
             .enemyDamage = 7;
     });
@@ -303,7 +303,7 @@ TEST_F(EnemyTest, WalksIntoAStopMarkerStopsAndShoots) {
     runFor(1.5f);  // 2 units per second: the fronts meet after about 0.6 s
     EXPECT_TRUE(enemy().isStopped);
     EXPECT_TRUE(enemy().isTriggered);
-    EXPECT_TRUE(enemyObject().require<engine::BoxCollider>().isTrigger);
+    EXPECT_TRUE(enemyObject().require<engine::BoxCollider>().isTrigger());
     const float y = enemyObject().position().y;
     EXPECT_GT(y, 8.0f);
     runFor(0.5f);

@@ -49,7 +49,7 @@ TEST_F(GunVolley, EachProjectileFliesAlongItsOwnMuzzle) {
         const engine::GameObject& muzzle = *head.child(muzzles[i]);
         auto& p = made[i]->require<battle::BulletGun>();
         // Where the muzzle was at the shot: the head's punch has scaled it out since.
-        const engine::Vec3 atShot = head.rotation().rotate(muzzle.localPosition);
+        const engine::Vec3 atShot = head.rotation().rotate(muzzle.localPosition());
         EXPECT_NEAR(made[i]->position().x, atShot.x, 1e-5f);
         EXPECT_NEAR(made[i]->position().y, atShot.y, 1e-5f);
         EXPECT_EQ(made[i]->rotation(), engine::Quat::identity());
@@ -81,15 +81,15 @@ TEST_F(GunVolley, ThreeDamageLinesPerVolley) {
 TEST_F(GunVolley, EveryProjectileOfAVolleyDealsTheTanksDamage) {
     engine::GameObject& straight = *scene().findTemplate("BulletGun");
     auto& collider = straight.add<engine::CircleCollider>();
-    collider.isTrigger = true;
-    collider.radius = 0.05f;
+    collider.setTrigger(true);
+    collider.setRadius(0.05f);
 
     engine::GameObject& enemyTemplate = scene().createTemplate("WideEnemy");
     enemyTemplate.tag = "Enemy";
-    enemyTemplate.layer = kEnemyLayer;
+    enemyTemplate.setLayer(kEnemyLayer);
     auto& wide = enemyTemplate.add<engine::BoxCollider>();
-    wide.isTrigger = true;
-    wide.size = {4, 0.5f};
+    wide.setTrigger(true);
+    wide.setSize({4, 0.5f});
     auto& bar = enemyTemplate.add<engine::Slider>();
     auto& health = enemyTemplate.add<battle::enemyHealth>();
     health.healthSlider = &bar;

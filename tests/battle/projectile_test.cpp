@@ -85,7 +85,7 @@ class ProjectileTest : public testing_support::WorldFixture {
             for (auto [name, at] : {std::pair{"Target", engine::Vec3{0, 6, 0}},
                                     std::pair{"Bystander", engine::Vec3{6, 6, 0}}}) {
                 engine::GameObject& e = s.create(name);
-                e.localPosition = at;
+                e.setLocalPosition(at);
                 auto& health = makeEnemy(s, e, "Enemy", &boom, nullptr, nullptr);
                 health.hitPoints = 10;
                 health.speed = 0;
@@ -103,10 +103,10 @@ class ProjectileTest : public testing_support::WorldFixture {
     engine::GameObject& addProjectileTemplate(engine::Scene& s, const std::string& name,
                                               engine::GameObject* vfx) {
         engine::GameObject& p = s.createTemplate(name);
-        p.layer = kProjectileLayer;
+        p.setLayer(kProjectileLayer);
         auto& c = p.add<engine::CircleCollider>();
-        c.radius = 0.1f;
-        c.isTrigger = true;
+        c.setRadius(0.1f);
+        c.setTrigger(true);
         auto& body = p.add<engine::RigidBody>();
         auto& behaviour = p.add<P>();
         behaviour.rb = &body;

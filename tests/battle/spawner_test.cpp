@@ -60,10 +60,10 @@ class SpawnerTest : public testing_support::WorldFixture {
         buildScene([&](engine::Scene& s) {
             setUpLayers(s);
             engine::GameObject& area = s.create("SpawnArea");
-            area.localPosition = areaCentre;
+            area.setLocalPosition(areaCentre);
             auto& box = area.add<engine::BoxCollider>();
-            box.size = areaSize;
-            box.isTrigger = true;
+            box.setSize(areaSize);
+            box.setTrigger(true);
             engine::GameObject& timer = s.create("WaveTimer");
             auto& timerText = timer.add<engine::Text>();
             engine::GameObject& number = s.create("WaveNumber");
@@ -71,8 +71,8 @@ class SpawnerTest : public testing_support::WorldFixture {
             engine::GameObject& victory = s.create("Victory");
             victory.setActive(false);
             engine::GameObject& blocker = s.createTemplate("Blocker");
-            blocker.layer = kEnemyLayer;
-            blocker.add<engine::BoxCollider>().isTrigger = true;
+            blocker.setLayer(kEnemyLayer);
+            blocker.add<engine::BoxCollider>().setTrigger(true);
 
             engine::GameObject& spawnerObject = s.create("Spawner");
             auto& spawner = spawnerObject.add<EnemySpawner>();

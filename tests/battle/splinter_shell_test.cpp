@@ -22,15 +22,15 @@ class SplinterShell : public TankFixture {
 
         engine::GameObject& shell = *scene().findTemplate("SplinterShell");
         auto& c = shell.add<engine::CircleCollider>();
-        c.isTrigger = true;
-        c.radius = 0.1f;
+        c.setTrigger(true);
+        c.setRadius(0.1f);
 
         engine::GameObject& living = scene().createTemplate("LivingEnemy");
         living.tag = "Enemy";
-        living.layer = kEnemyLayer;
+        living.setLayer(kEnemyLayer);
         auto& body = living.add<engine::CircleCollider>();
-        body.isTrigger = true;
-        body.radius = 0.2f;
+        body.setTrigger(true);
+        body.setRadius(0.2f);
         auto& healthBar = living.add<engine::Slider>();
         auto& health = living.add<battle::enemyHealth>();
         health.healthSlider = &healthBar;
@@ -103,7 +103,7 @@ TEST_P(FindTargets, NearestFirst) {
     std::vector<engine::ObjectRef> enemies;
     for (const auto& e : c.enemies) {
         engine::GameObject& o = enemyAt(e.at, e.radius);
-        o.layer = e.layer;
+        o.setLayer(e.layer);
         enemies.push_back(o.ref());
     }
     auto& shell = fire({0, 0, 0}, {}, 1);

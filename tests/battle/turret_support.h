@@ -170,7 +170,7 @@ inline void layersAndTemplates(engine::Scene& s) {
     // Projectiles carry no collider: the fire cycle is watched without any hit.
     auto projectile = [&s](const char* name) -> engine::GameObject& {
         engine::GameObject& t = s.createTemplate(name);
-        t.layer = kProjectileLayer;
+        t.setLayer(kProjectileLayer);
         t.add<engine::RigidBody>();
         return t;
     };
@@ -190,8 +190,8 @@ inline void layersAndTemplates(engine::Scene& s) {
     auto& f = fragment.add<battle::BulletSmall>();
     f.rb = fragment.get<engine::RigidBody>();
     auto& fragmentCollider = fragment.add<engine::CircleCollider>();
-    fragmentCollider.isTrigger = true;
-    fragmentCollider.radius = 0.05f;
+    fragmentCollider.setTrigger(true);
+    fragmentCollider.setRadius(0.05f);
     f.bulletCollider = &fragmentCollider;
 
     engine::GameObject& shell = projectile("SplinterShell");
@@ -202,10 +202,10 @@ inline void layersAndTemplates(engine::Scene& s) {
 
     engine::GameObject& enemy = s.createTemplate("Enemy");
     enemy.tag = "Enemy";
-    enemy.layer = kEnemyLayer;
+    enemy.setLayer(kEnemyLayer);
     auto& c = enemy.add<engine::CircleCollider>();
-    c.isTrigger = true;
-    c.radius = 0.2f;
+    c.setTrigger(true);
+    c.setRadius(0.2f);
 }
 
 /// A tank template of one kind: Head (rotation point) with Muzzle (+ Muzzle2, Muzzle3 for the
@@ -216,7 +216,7 @@ inline engine::GameObject& tankTemplate(engine::Scene& s, Kind kind) {
     auto& sprite = tank.add<engine::Sprite>();
     engine::GameObject& head = s.createTemplateChild(tank, "Head");
     engine::GameObject& muzzle = s.createTemplateChild(head, "Muzzle");
-    muzzle.localPosition = {0, 0.5f, 0};
+    muzzle.setLocalPosition({0, 0.5f, 0});
     engine::GameObject& gauge = s.createTemplateChild(tank, "Gauge");
     auto& slider = gauge.add<engine::Slider>();
     engine::GameObject& fill = s.createTemplateChild(gauge, "Fill");
@@ -234,11 +234,11 @@ inline engine::GameObject& tankTemplate(engine::Scene& s, Kind kind) {
         case Kind::Gun: {
             auto& gun = tank.add<battle::TurretGun>();
             engine::GameObject& left = s.createTemplateChild(head, "Muzzle2");
-            left.localPosition = {-0.3f, 0.4f, 0};
-            left.localRotation = engine::Quat::aroundZ(20);
+            left.setLocalPosition({-0.3f, 0.4f, 0});
+            left.setLocalRotation(engine::Quat::aroundZ(20));
             engine::GameObject& right = s.createTemplateChild(head, "Muzzle3");
-            right.localPosition = {0.3f, 0.4f, 0};
-            right.localRotation = engine::Quat::aroundZ(-20);
+            right.setLocalPosition({0.3f, 0.4f, 0});
+            right.setLocalRotation(engine::Quat::aroundZ(-20));
             gun.firingPoint2 = left.ref();
             gun.firingPoint3 = right.ref();
             cycle = &gun;
@@ -293,7 +293,7 @@ class TankFixture : public testing_support::WorldFixture {
     engine::GameObject& enemyAt(engine::Vec3 p, float radius = 0.2f) {
         engine::GameObject& e =
             scene().clone(*scene().findTemplate("Enemy"), p, engine::Quat::identity());
-        e.require<engine::CircleCollider>().radius = radius;
+        e.require<engine::CircleCollider>().setRadius(radius);
         return e;
     }
 

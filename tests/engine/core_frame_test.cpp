@@ -188,11 +188,11 @@ TEST_F(FrameTest, PhasesRunInTheDocumentedOrder) {
 TEST_F(FrameTest, ADestructionAskedForInAContactTakesEffectAfterThatTicksDispatch) {
     buildScene([&](engine::Scene& s) {
         auto& shot = s.create("Shot");
-        shot.add<engine::CircleCollider>().radius = 0.1f;
+        shot.add<engine::CircleCollider>().setRadius(0.1f);
         shot.add<engine::RigidBody>();
         shot.add<HitAndVanish>();
         auto& base = s.create("Base");
-        base.add<engine::CircleCollider>().isTrigger = true;
+        base.add<engine::CircleCollider>().setTrigger(true);
         base.add<ShotWatch>().shot = shot.ref();
     });
     engine::ObjectRef shot = scene().require("Shot").ref();

@@ -100,12 +100,12 @@ TEST_F(SceneTest, FindLooksAtActiveObjectsByNameDepthFirstAndByPath) {
 TEST_F(SceneTest, WorldTransformGoesThroughTheParents) {
     buildScene([](engine::Scene&) {});
     auto& parent = scene().create("P");
-    parent.localPosition = {1, 2, 0};
-    parent.localRotation = engine::Quat::aroundZ(90);
-    parent.localScale = {2, 2, 1};
+    parent.setLocalPosition({1, 2, 0});
+    parent.setLocalRotation(engine::Quat::aroundZ(90));
+    parent.setLocalScale({2, 2, 1});
     auto& child = scene().create("C", &parent);
-    child.localPosition = {1, 0, 0};
-    child.localRotation = engine::Quat::aroundZ(30);
+    child.setLocalPosition({1, 0, 0});
+    child.setLocalRotation(engine::Quat::aroundZ(30));
 
     engine::Vec3 p = child.position();
     EXPECT_NEAR(p.x, 1, 1e-5);
@@ -115,8 +115,8 @@ TEST_F(SceneTest, WorldTransformGoesThroughTheParents) {
     EXPECT_EQ(child.lossyScale(), (engine::Vec3{2, 2, 1}));
 
     child.setPosition({-3, 2, 0});
-    EXPECT_NEAR(child.localPosition.x, 0, 1e-5);
-    EXPECT_NEAR(child.localPosition.y, 2, 1e-5);
+    EXPECT_NEAR(child.localPosition().x, 0, 1e-5);
+    EXPECT_NEAR(child.localPosition().y, 2, 1e-5);
     child.setRotation(engine::Quat::aroundZ(45));
     EXPECT_NEAR(child.localEulerAngles().z, 315, 1e-3);
 }
@@ -128,8 +128,8 @@ TEST_F(SceneTest, ACloneRemapsReferencesIntoItsOwnTreeAndKeepsOutsideOnes) {
         outside = &s.create("Base");
         prefab = &s.createTemplate("Tank");
         prefab->tag = "Player";
-        prefab->layer = 3;
-        prefab->localScale = {2, 2, 1};
+        prefab->setLayer(3);
+        prefab->setLocalScale({2, 2, 1});
         auto& turret = s.createTemplateChild(*prefab, "Turret");
         auto& muzzle = s.createTemplateChild(turret, "Muzzle");
         muzzle.setActive(false);
@@ -148,8 +148,8 @@ TEST_F(SceneTest, ACloneRemapsReferencesIntoItsOwnTreeAndKeepsOutsideOnes) {
 
     EXPECT_EQ(tank.name(), "Tank(Clone)");
     EXPECT_EQ(tank.tag, "Player");
-    EXPECT_EQ(tank.layer, 3);
-    EXPECT_EQ(tank.localScale, (engine::Vec3{2, 2, 1}));
+    EXPECT_EQ(tank.layer(), 3);
+    EXPECT_EQ(tank.localScale(), (engine::Vec3{2, 2, 1}));
     EXPECT_EQ(tank.position(), (engine::Vec3{1, 2, 0}));
     EXPECT_NEAR(tank.eulerAngles().z, 90, 1e-3);
     EXPECT_FALSE(tank.isTemplate());
@@ -180,11 +180,11 @@ TEST_F(SceneTest, ACloneUnderAParentKeepsItsLocalPlacementAndFollowsTheParentsAc
     engine::GameObject* prefab = nullptr;
     buildScene([&](engine::Scene& s) {
         prefab = &s.createTemplate("Card");
-        prefab->localPosition = {0, 5, 0};
+        prefab->setLocalPosition({0, 5, 0});
         prefab->add<Linker>();
     });
     auto& container = scene().create("Container");
-    container.localPosition = {10, 0, 0};
+    container.setLocalPosition({10, 0, 0});
     container.setActive(false);
     auto& card = scene().clone(*prefab, container);
     EXPECT_EQ(card.name(), "Card(Clone)");
@@ -242,7 +242,7 @@ TEST_F(SceneTest, WorkDoneInsideOnDestroyNeverOutlivesTheObject) {
     buildScene([](engine::Scene& s) {
         auto& fx = s.createTemplate("Explosion");
         auto& enemy = s.create("Enemy");
-        enemy.localPosition = {2, 3, 0};
+        enemy.setLocalPosition({2, 3, 0});
         s.create("Bar", &enemy);
         enemy.add<DeathWork>().effect = fx.ref();
     });
@@ -273,9 +273,9 @@ TEST_F(SceneTest, DelayedDestructionCountsGameTimeAndStandsStillAtTimeScaleZero)
 TEST_F(SceneTest, SetParentKeepsTheWorldPlacement) {
     buildScene([](engine::Scene& s) {
         auto& slot = s.create("Slot");
-        slot.localPosition = {5, 5, 0};
-        slot.localRotation = engine::Quat::aroundZ(90);
-        s.create("Tank").localPosition = {1, 0, 0};
+        slot.setLocalPosition({5, 5, 0});
+        slot.setLocalRotation(engine::Quat::aroundZ(90));
+        s.create("Tank").setLocalPosition({1, 0, 0});
     });
     auto& tank = scene().require("Tank");
     auto& slot = scene().require("Slot");

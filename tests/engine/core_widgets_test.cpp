@@ -78,8 +78,8 @@ TEST_F(WidgetTest, SliderKeepsItsValueInsideTheRange) {
 
 TEST_F(WidgetTest, UiRectBoundsAreCentredAndScaled) {
     auto& o = scene().create("Panel", &scene().require("Canvas"));
-    o.localPosition = {540, 960, 0};
-    o.localScale = {2, 0.5f, 1};
+    o.setLocalPosition({540, 960, 0});
+    o.setLocalScale({2, 0.5f, 1});
     auto& rect = o.add<engine::UiRect>();
     rect.size = {100, 40};
     engine::Aabb b = rect.bounds();
@@ -100,7 +100,7 @@ TEST_F(WidgetTest, CanvasScaleFitsTheReferenceIntoTheScreen) {
 
 TEST_F(WidgetTest, AParticleEffectEmitsAlongItsUpAxisAndLetsParticlesLiveOut) {
     auto& emitter = scene().create("Sparks");
-    emitter.localRotation = engine::Quat::aroundZ(-90);  // up points along +x
+    emitter.setLocalRotation(engine::Quat::aroundZ(-90));  // up points along +x
     auto& child = scene().create("Smoke", &emitter).add<engine::ParticleEffect>();
     auto& fx = emitter.add<engine::ParticleEffect>();
     fx.rate = 10;

@@ -52,12 +52,12 @@ TEST_P(QueryAfterChange, SeesTheChangeMadeSinceThePreviousQuery) {
     buildScene([&](Scene& s) {
         GameObject* parent = c.underParent ? &s.create("Holder") : nullptr;
         GameObject& target = s.create("Target", parent);
-        target.layer = kEnemyLayer;
+        target.setLayer(kEnemyLayer);
         if (c.circle)
             target.add<CircleCollider>();
         else
-            target.add<BoxCollider>().size = {4, 0.2f};
-        s.create("Far").localPosition = {0, 5, 0};
+            target.add<BoxCollider>().setSize({4, 0.2f});
+        s.create("Far").setLocalPosition({0, 5, 0});
     });
     step(3);
     // Twice: the second query finds nothing new since the first.
@@ -70,22 +70,15 @@ TEST_P(QueryAfterChange, SeesTheChangeMadeSinceThePreviousQuery) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, QueryAfterChange,
     ::testing::Values(
-        ChangeCase{"PositionAssigned",
+        ChangeCase{"LocalPositionSet",
                    false,
                    false,
                    {0, 0},
                    true,
                    false,
                    [](GameObject& o, Scene&) {
-                       o.localPosition = {5, 0, 0};
+                       o.setLocalPosition({5, 0, 0});
                    }},
-        ChangeCase{"PositionMemberWritten",
-                   false,
-                   false,
-                   {0, 0},
-                   true,
-                   false,
-                   [](GameObject& o, Scene&) { o.localPosition.x = 5; }},
         ChangeCase{"PositionSet",
                    false,
                    false,
@@ -104,13 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                    [](GameObject& o, Scene&) {
                        o.translateLocal({5, 0, 0});
                    }},
-        ChangeCase{"RotationAssigned",
+        ChangeCase{"LocalRotationSet",
                    false,
                    false,
                    {1.5f, 0},
                    true,
                    false,
-                   [](GameObject& o, Scene&) { o.localRotation = Quat::aroundZ(90); }},
+                   [](GameObject& o, Scene&) { o.setLocalRotation(Quat::aroundZ(90)); }},
         ChangeCase{"RotationSet",
                    false,
                    false,
@@ -118,14 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    false,
                    [](GameObject& o, Scene&) { o.setRotation(Quat::aroundZ(90)); }},
-        ChangeCase{"ScaleAssigned",
+        ChangeCase{"LocalScaleSet",
                    false,
                    false,
                    {1.5f, 0},
                    true,
                    false,
                    [](GameObject& o, Scene&) {
-                       o.localScale = {0.25f, 1, 1};
+                       o.setLocalScale({0.25f, 1, 1});
                    }},
         ChangeCase{"ColliderOffset",
                    false,
@@ -134,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    false,
                    [](GameObject& o, Scene&) {
-                       o.require<BoxCollider>().offset = {0, 3};
+                       o.require<BoxCollider>().setOffset({0, 3});
                    }},
         ChangeCase{"BoxSize",
                    false,
@@ -143,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    false,
                    [](GameObject& o, Scene&) {
-                       o.require<BoxCollider>().size = {1, 0.2f};
+                       o.require<BoxCollider>().setSize({1, 0.2f});
                    }},
         ChangeCase{"CircleRadius",
                    true,
@@ -151,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {1.5f, 0},
                    false,
                    true,
-                   [](GameObject& o, Scene&) { o.require<CircleCollider>().radius = 2; }},
+                   [](GameObject& o, Scene&) { o.require<CircleCollider>().setRadius(2); }},
         ChangeCase{"Disabled",
                    false,
                    false,
@@ -165,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0},
                    true,
                    false,
-                   [](GameObject& o, Scene&) { o.layer = 1; }},
+                   [](GameObject& o, Scene&) { o.setLayer(1); }},
         ChangeCase{"SecondColliderAdded",
                    false,
                    false,
@@ -173,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    true,
                    [](GameObject& o, Scene&) {
-                       o.add<CircleCollider>().offset = {0, 5};
+                       o.add<CircleCollider>().setOffset({0, 5});
                    }},
         ChangeCase{"ParentMoved",
                    false,
@@ -182,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    false,
                    [](GameObject& o, Scene&) {
-                       o.parent()->localPosition = {0, 5, 0};
+                       o.parent()->setLocalPosition({0, 5, 0});
                    }},
         ChangeCase{"ParentTurned",
                    false,
@@ -212,8 +205,8 @@ class CarryIn : public testing_support::WorldFixture {
 TEST_F(CarryIn, AQuerySeesAnObjectPutBackWhereItWasBeforeAStep) {
     buildScene([](Scene& s) {
         GameObject& o = s.create("Shot");
-        o.layer = kEnemyLayer;
-        o.add<CircleCollider>().radius = 0.05f;
+        o.setLayer(kEnemyLayer);
+        o.add<CircleCollider>().setRadius(0.05f);
         o.add<engine::RigidBody>().velocity = {10, 0};
     });
     ASSERT_TRUE(found({0, 0}));
@@ -230,7 +223,7 @@ TEST_F(CarryIn, APointQuerySeesAMoveSinceThePreviousOne) {
     buildScene([](Scene& s) { s.create("Box").add<BoxCollider>(); });
     auto& physics = scene().physics();
     ASSERT_NE(physics.colliderAt({0, 0}), nullptr);
-    scene().require("Box").localPosition.y = 3;
+    scene().require("Box").setLocalPosition({0, 3, 0});
     EXPECT_EQ(physics.colliderAt({0, 0}), nullptr);
     EXPECT_NE(physics.colliderAt({0, 3}), nullptr);
 }
@@ -242,9 +235,9 @@ TEST_F(CarryIn, ManyBodiesGoingAtOnceLeaveTheOthersInPlace) {
     buildScene([](Scene& s) {
         for (int i = 0; i < kCount; ++i) {
             GameObject& o = s.create("Body" + std::to_string(i));
-            o.layer = kEnemyLayer;
-            o.localPosition = {static_cast<float>(i), 0, 0};
-            o.add<CircleCollider>().radius = 0.25f;
+            o.setLayer(kEnemyLayer);
+            o.setLocalPosition({static_cast<float>(i), 0, 0});
+            o.add<CircleCollider>().setRadius(0.25f);
         }
     });
     step(2);
@@ -256,11 +249,11 @@ TEST_F(CarryIn, ManyBodiesGoingAtOnceLeaveTheOthersInPlace) {
         EXPECT_EQ(found({static_cast<float>(i), 0}), i % 2 == 1) << "at " << i;
 
     GameObject& late = scene().create("Late");
-    late.layer = kEnemyLayer;
-    late.localPosition = {0, 10, 0};
-    late.add<CircleCollider>().radius = 0.25f;
+    late.setLayer(kEnemyLayer);
+    late.setLocalPosition({0, 10, 0});
+    late.add<CircleCollider>().setRadius(0.25f);
     step(1);
-    scene().require("Body1").localPosition = {0, 20, 0};
+    scene().require("Body1").setLocalPosition({0, 20, 0});
     EXPECT_TRUE(found({0, 10}));
     EXPECT_TRUE(found({0, 20}));
     EXPECT_FALSE(found({1, 0}));

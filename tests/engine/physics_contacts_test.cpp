@@ -37,7 +37,7 @@ class StopAtMarker : public engine::Component {
   public:
     void onContactBegin(Collider& other) override {
         if (other.object().tag != "stop") return;
-        object().require<Collider>().isTrigger = true;
+        object().require<Collider>().setTrigger(true);
         object().require<RigidBody>().velocity = {};
     }
 };
@@ -61,10 +61,10 @@ class DeactivateOnContact : public engine::Component {
 
 GameObject& circle(Scene& s, const std::string& name, Vec2 at, bool trigger, float radius = 0.5f) {
     GameObject& o = s.create(name);
-    o.localPosition = {at.x, at.y, 0};
+    o.setLocalPosition({at.x, at.y, 0});
     auto& c = o.add<CircleCollider>();
-    c.isTrigger = trigger;
-    c.radius = radius;
+    c.setTrigger(trigger);
+    c.setRadius(radius);
     o.add<ContactLog>();
     return o;
 }
@@ -247,22 +247,22 @@ TEST_F(PhysicsContacts, AColliderTurnedTriggerAtAStopMarkerStaysAndMeetsSolidsAf
         enemy.add<StopAtMarker>();
         GameObject& stop = s.create("Stop");
         stop.tag = "stop";
-        stop.add<BoxCollider>().size = {4, 0.2f};
-        stop.require<BoxCollider>().isTrigger = true;
+        stop.add<BoxCollider>().setSize({4, 0.2f});
+        stop.require<BoxCollider>().setTrigger(true);
         stop.add<ContactLog>();
     });
     runFor(1.5f);
     GameObject& enemy = scene().require("Enemy");
     EXPECT_EQ(heard("Enemy"), Names{"Stop"});
     EXPECT_EQ(heard("Stop"), Names{"Enemy"});
-    EXPECT_TRUE(enemy.require<Collider>().isTrigger);
+    EXPECT_TRUE(enemy.require<Collider>().isTrigger());
     // Stopped within a tick or two of touching the marker, and still touching it.
     EXPECT_LT(enemy.position().y, 0.35f);
     EXPECT_GT(enemy.position().y, 0.1f);
 
     // A solid collider placed on the enemy now: solid against solid would report nothing.
     GameObject& wall = scene().create("Wall");
-    wall.localPosition = enemy.position();
+    wall.setLocalPosition(enemy.position());
     wall.add<BoxCollider>();
     wall.add<ContactLog>();
     runFor(0.1f);
@@ -279,7 +279,7 @@ TEST_F(PhysicsContacts, AScaleTweenOnAnOverlappingObjectDoesNotRestartItsContact
     runFor(0.05f);
     GameObject& enemy = scene().require("Enemy");
     for (float s : {0.9f, 0.8f, 1.1f, 1.0f}) {
-        enemy.localScale = {s, s, 1};
+        enemy.setLocalScale({s, s, 1});
         step(2);
     }
     EXPECT_EQ(heard("Base"), Names{"Enemy"});
@@ -292,8 +292,8 @@ TEST_F(PhysicsContacts, LayersThatDoNotMeetNeverReport) {
         buildScene([&](Scene& s) {
             s.physics().setLayerNames({"Default", "Enemy", "EnemyShot"});
             s.physics().setLayersMeet(1, 2, meet);
-            mover(s, "Shot", {-3, 0}, {6, 0}, true).layer = 2;
-            circle(s, "Enemy", {0, 0}, false).layer = 1;
+            mover(s, "Shot", {-3, 0}, {6, 0}, true).setLayer(2);
+            circle(s, "Enemy", {0, 0}, false).setLayer(1);
         });
         runFor(1.0f);
         EXPECT_EQ(heard("Enemy").size(), meet ? 1u : 0u) << "meet " << meet;
@@ -304,8 +304,8 @@ TEST_F(PhysicsContacts, SolidsOnLayersKeptApartPassThroughEachOther) {
     buildScene([](Scene& s) {
         s.physics().setLayerNames({"Default", "Enemy"});
         s.physics().setLayersMeet(1, 1, false);
-        mover(s, "A", {-1, 0}, {2, 0}, false).layer = 1;
-        mover(s, "B", {1, 0}, {-2, 0}, false).layer = 1;
+        mover(s, "A", {-1, 0}, {2, 0}, false).setLayer(1);
+        mover(s, "B", {1, 0}, {-2, 0}, false).setLayer(1);
     });
     runFor(1.0f);
     EXPECT_NEAR(scene().require("A").position().x, 1, 0.1f);
@@ -316,9 +316,9 @@ TEST_F(PhysicsContacts, ChangingTheLayerMatrixDuringPlayTakesEffect) {
     buildScene([](Scene& s) {
         s.physics().setLayerNames({"Default", "Enemy", "Shot"});
         s.physics().setLayersMeet(1, 2, false);
-        mover(s, "Shot", {-3, 0}, {6, 0}, true).layer = 2;
-        circle(s, "Enemy", {0, 0}, false).layer = 1;
-        circle(s, "Later", {4, 0}, false).layer = 1;
+        mover(s, "Shot", {-3, 0}, {6, 0}, true).setLayer(2);
+        circle(s, "Enemy", {0, 0}, false).setLayer(1);
+        circle(s, "Later", {4, 0}, false).setLayer(1);
     });
     runFor(0.75f);  // through Enemy, unseen
     EXPECT_TRUE(heard("Enemy").empty());

@@ -61,12 +61,12 @@ TEST_P(OverlapCircle, FindsTheTargetExactlyWhenItOverlaps) {
     const OverlapCase& c = GetParam();
     buildScene([&](Scene& s) {
         GameObject& o = s.create("Target");
-        o.layer = kEnemyLayer;
-        o.localScale = c.scale;
-        o.localRotation = Quat::aroundZ(c.zAngle);
+        o.setLayer(kEnemyLayer);
+        o.setLocalScale(c.scale);
+        o.setLocalRotation(Quat::aroundZ(c.zAngle));
         Collider& col = c.box ? static_cast<Collider&>(o.add<BoxCollider>())
                               : static_cast<Collider&>(o.add<CircleCollider>());
-        col.offset = c.offset;
+        col.setOffset(c.offset);
     });
     auto hits = scene().physics().overlapCircle(c.centre, c.radius, c.mask);
     EXPECT_EQ(namesIn(hits), c.found ? Names{"Target"} : Names{});
@@ -103,7 +103,7 @@ TEST_F(PhysicsQueries, OverlapSkipsDisabledAndInactiveColliders) {
     buildScene([](Scene& s) {
         for (const char* name : {"On", "Disabled", "Inactive"}) {
             GameObject& o = s.create(name);
-            o.layer = kEnemyLayer;
+            o.setLayer(kEnemyLayer);
             o.add<CircleCollider>().setEnabled(name != std::string("Disabled"));
         }
     });
@@ -115,7 +115,7 @@ TEST_F(PhysicsQueries, OverlapSkipsDisabledAndInactiveColliders) {
 TEST_F(PhysicsQueries, OverlapSeesWhereGameCodeJustMovedAnObject) {
     buildScene([](Scene& s) {
         GameObject& o = s.create("Enemy");
-        o.layer = kEnemyLayer;
+        o.setLayer(kEnemyLayer);
         o.add<CircleCollider>();
         o.add<engine::RigidBody>();
     });
@@ -129,22 +129,22 @@ TEST_F(PhysicsQueries, OverlapSeesWhereGameCodeJustMovedAnObject) {
 TEST_F(PhysicsQueries, AShapeFollowsItsObjectsScaleDuringPlay) {
     buildScene([](Scene& s) {
         GameObject& o = s.create("Enemy");
-        o.layer = kEnemyLayer;
+        o.setLayer(kEnemyLayer);
         o.add<CircleCollider>();
     });
     step(3);
     auto& physics = scene().physics();
     EXPECT_TRUE(physics.overlapCircle({2, 0}, 1, kEnemies).empty());
-    scene().require("Enemy").localScale = {2, 2, 1};
+    scene().require("Enemy").setLocalScale({2, 2, 1});
     EXPECT_EQ(physics.overlapCircle({2, 0}, 1, kEnemies).size(), 1u);
 }
 
 TEST_F(PhysicsQueries, EachColliderOfAnObjectIsReportedOnce) {
     buildScene([](Scene& s) {
         GameObject& o = s.create("TwoShapes");
-        o.layer = kEnemyLayer;
+        o.setLayer(kEnemyLayer);
         o.add<CircleCollider>();
-        o.add<BoxCollider>().offset = {0.5f, 0};
+        o.add<BoxCollider>().setOffset({0.5f, 0});
     });
     auto hits = scene().physics().overlapCircle({0, 0}, 2, kEnemies);
     ASSERT_EQ(hits.size(), 2u);
@@ -170,12 +170,12 @@ TEST_P(BoxBounds, IsTheExactBoxOfTheTransformedRectangle) {
     const BoundsCase& c = GetParam();
     buildScene([&](Scene& s) {
         GameObject& o = s.create("Area");
-        o.localPosition = c.position;
-        o.localRotation = Quat::aroundZ(c.zAngle);
-        o.localScale = c.scale;
+        o.setLocalPosition(c.position);
+        o.setLocalRotation(Quat::aroundZ(c.zAngle));
+        o.setLocalScale(c.scale);
         auto& box = o.add<BoxCollider>();
-        box.size = c.size;
-        box.offset = c.offset;
+        box.setSize(c.size);
+        box.setOffset(c.offset);
     });
     Aabb b = scene().require("Area").require<BoxCollider>().bounds();
     EXPECT_NEAR(b.min.x, c.expected.min.x, 1e-5f);
@@ -208,12 +208,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PhysicsQueries, BoundsFollowTheParentsTransform) {
     buildScene([](Scene& s) {
         GameObject& parent = s.create("Field");
-        parent.localPosition = {10, 0, 0};
-        parent.localRotation = Quat::aroundZ(90);
-        parent.localScale = {2, 2, 1};
+        parent.setLocalPosition({10, 0, 0});
+        parent.setLocalRotation(Quat::aroundZ(90));
+        parent.setLocalScale({2, 2, 1});
         GameObject& area = s.create("Area", &parent);
-        area.localPosition = {1, 0, 0};  // world (10, 2)
-        area.add<BoxCollider>().size = {2, 1};
+        area.setLocalPosition({1, 0, 0});  // world (10, 2)
+        area.add<BoxCollider>().setSize({2, 1});
     });
     Aabb b = scene().require("Field/Area").require<BoxCollider>().bounds();
     // A 4 x 2 box turned upright around (10, 2).
@@ -242,7 +242,7 @@ TEST_P(ColliderAt, PicksTheTopmostEnabledCollider) {
             GameObject& o = s.create(name);
             if (sort >= 0) o.add<engine::Sprite>().sortOrder = sort;
             auto& box = o.add<BoxCollider>();
-            box.isTrigger = true;
+            box.setTrigger(true);
             return box;
         };
         make("First", c.firstSort);

@@ -32,12 +32,12 @@ TEST_F(SceneFileTest, ObjectsTakeTheirPropertiesAndTheTreeItsOrder) {
     EXPECT_EQ(scene().roots()[1]->name(), "Sea");
     auto& ship = object("Ship");
     EXPECT_EQ(ship.tag, "playerbase");
-    EXPECT_EQ(ship.layer, scene().physics().layerIndex("Enemy"));
-    EXPECT_EQ(ship.localPosition, (Vec3{1, 2, 0}));
+    EXPECT_EQ(ship.layer(), scene().physics().layerIndex("Enemy"));
+    EXPECT_EQ(ship.localPosition(), (Vec3{1, 2, 0}));
     EXPECT_NEAR(ship.eulerAngles().z, 90, 1e-3);
-    EXPECT_EQ(ship.localScale, (Vec3{2, 2, 2}));
-    EXPECT_EQ(object("Ship/Gun").localScale, (Vec3{1, 3, 1}));
-    EXPECT_EQ(object("Ship/Gun").localPosition, (Vec3{0, 1, -1}));
+    EXPECT_EQ(ship.localScale(), (Vec3{2, 2, 2}));
+    EXPECT_EQ(object("Ship/Gun").localScale(), (Vec3{1, 3, 1}));
+    EXPECT_EQ(object("Ship/Gun").localPosition(), (Vec3{0, 1, -1}));
     EXPECT_FALSE(object("Ship/Shield").activeSelf());
     EXPECT_NEAR(object("Ship/Shield").localEulerAngles().z, 45, 1e-3);
     EXPECT_TRUE(object("Sea").activeInScene());
@@ -166,7 +166,7 @@ TEST_F(SceneFileTest, InstancesShareATemplateAndStateOnlyTheirOwnValues) {
     })json");
     EXPECT_FALSE(object("Battle1").activeSelf());
     EXPECT_TRUE(object("Battle2").activeSelf());
-    EXPECT_EQ(object("Battle2").localPosition, (Vec3{0, 3, 0}));
+    EXPECT_EQ(object("Battle2").localPosition(), (Vec3{0, 3, 0}));
     EXPECT_EQ(probe("Battle1/Spawner").count, 3);
     EXPECT_EQ(probe("Battle2/Spawner").count, 5);
     EXPECT_EQ(probe("Battle2/Spawner").prefabs.size(), 2u);
@@ -222,8 +222,8 @@ TEST_F(SceneFileTest, AClonedTemplatePointsAtItsOwnParts) {
     const Probe& p = shot.require<Probe>();
     EXPECT_EQ(p.target.tryGet(), shot.child("Tip"));
     EXPECT_EQ(p.hitbox.tryGet(), shot.get<engine::CircleCollider>());
-    EXPECT_FLOAT_EQ(shot.get<engine::CircleCollider>()->radius, 0.25f);
-    EXPECT_EQ(shot.layer, scene().physics().layerIndex("Enemy"));
+    EXPECT_FLOAT_EQ(shot.get<engine::CircleCollider>()->radius(), 0.25f);
+    EXPECT_EQ(shot.layer(), scene().physics().layerIndex("Enemy"));
 }
 
 TEST_F(SceneFileTest, AReloadBuildsTheSceneAgainFromItsText) {

@@ -42,8 +42,8 @@ TEST_P(RowLayoutTest, ShownChildrenAreCentredInHierarchyOrder) {
     step();
     for (std::size_t i = 0; i < GetParam().shown.size(); ++i) {
         const engine::GameObject& c = card(GetParam().shown[i]);
-        EXPECT_FLOAT_EQ(c.localPosition.x, GetParam().xs[i]) << c.name();
-        EXPECT_FLOAT_EQ(c.localPosition.y, static_cast<float>(c.name()[0] - 'A' + 1));
+        EXPECT_FLOAT_EQ(c.localPosition().x, GetParam().xs[i]) << c.name();
+        EXPECT_FLOAT_EQ(c.localPosition().y, static_cast<float>(c.name()[0] - 'A' + 1));
     }
 }
 
@@ -60,12 +60,12 @@ TEST_F(RowLayoutScene, HiddenChildrenKeepTheirPlacesAndTheRowFollowsAtTimeScaleZ
     row.child("A")->setActive(true);
     row.child("C")->setActive(true);
     step();
-    EXPECT_FLOAT_EQ(row.child("A")->localPosition.x, -150);
-    EXPECT_FLOAT_EQ(row.child("B")->localPosition.x, 7);
+    EXPECT_FLOAT_EQ(row.child("A")->localPosition().x, -150);
+    EXPECT_FLOAT_EQ(row.child("B")->localPosition().x, 7);
     row.child("A")->setActive(false);
     step();
-    EXPECT_FLOAT_EQ(row.child("C")->localPosition.x, 0);
-    EXPECT_FLOAT_EQ(row.child("A")->localPosition.x, -150);
+    EXPECT_FLOAT_EQ(row.child("C")->localPosition().x, 0);
+    EXPECT_FLOAT_EQ(row.child("A")->localPosition().x, -150);
     world->time().setTimeScale(1);
 }
 

@@ -157,7 +157,7 @@ class KillRewardTest : public WalletTest {
             canvas.add<engine::Canvas>();
             target = &s.create("Target", &canvas);
             target->add<engine::UiRect>();
-            target->localPosition = {540, 1800, 0};
+            target->setLocalPosition({540, 1800, 0});
 
             engine::GameObject& bar = s.create("ExpBar");
             auto& experience = bar.add<progression::ExperienceManager>();
@@ -171,7 +171,7 @@ class KillRewardTest : public WalletTest {
             for (int i = 0; i < 2; ++i) {
                 engine::GameObject& enemy = s.create("Enemy" + std::to_string(i));
                 enemy.tag = "Enemy";
-                enemy.localPosition = {-2.0f + 4.0f * static_cast<float>(i), 0, 0};
+                enemy.setLocalPosition({-2.0f + 4.0f * static_cast<float>(i), 0, 0});
                 auto& health = enemy.add<battle::enemyHealth>();
                 health.spriteRenderer = enemy.add<engine::Sprite>();
                 health.healthSlider = enemy.add<engine::Slider>();

@@ -56,6 +56,7 @@ class BattleScene : public testing_support::WorldFixture {
     }
     /// A press and a release at the centre of the card, as a finger would.
     void tap(const engine::GameObject& widget) {
+        waitForNewButtons();
         world->input().setPointer(world->canvasToScreen(widget.position().xy()));
         world->input().pointerPress();
         step();

@@ -110,8 +110,11 @@ class GamePage {
     return null;
   }
 
-  /// Taps the button whose path matches `pattern`, where a finger would; false when none.
-  async tap(state, pattern) {
+  /// Taps the button whose path matches `pattern`, where a finger would; false when none. A
+  /// button just shown ignores taps for a moment (as a person cannot tap that fast): a screen
+  /// that has just come up waits for `settle` first.
+  async tap(state, pattern, settle = false) {
+    if (settle) await sleep(600);
     const button = state.buttons.find((b) => pattern.test(b.path));
     if (!button) return false;
     const box = await this.page.evaluate(() => {
@@ -137,11 +140,14 @@ const cardsOffered = (s) => s.buttons && s.buttons.some((b) => cardButton.test(b
 async function playBattle(game, seconds, screenshots) {
   let state = await game.waitFor(onMenu, 20);
   if (!check(state !== null, "the menu shows its Play button")) return null;
-  await game.tap(state, /\/Play$/);
+  await game.tap(state, /\/Play$/, true);
   state = await game.waitFor(cardsOffered, 20);
-  if (!check(state !== null, "Play leads to the first card pick")) return null;
+  if (!check(state !== null, "Play leads to the first card pick")) {
+    console.log(JSON.stringify(await game.probe()));
+    return null;
+  }
   if (screenshots) await game.screenshot("web-cards.png");
-  await game.tap(state, cardButton);
+  await game.tap(state, cardButton, true);
   state = await game.waitFor((s) => !cardsOffered(s) && s.timeScale > 0, 10);
   if (!check(state !== null, "a tapped card closes the pick and the battle runs")) return null;
   // Fast-forward to the top speed: the button steps through the speeds (and the speed last
@@ -334,6 +340,16 @@ async function main() {
     check(game.errors.length === 0, "no error on the console" +
           (game.errors.length ? ": " + game.errors.join(" | ") : ""));
 
+    // Hidden (another app, the home screen): the battle pauses, as on a phone.
+    await page.evaluate(() => {
+      Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+      delete document.visibilityState;
+    });
+    const paused = await game.waitFor((s) => s.timeScale === 0 &&
+                                             s.buttons.some((b) => /Resume/i.test(b.path)), 5);
+    check(paused !== null, "a hidden page comes back to the pause screen");
+
     // The progress survives a reload in the middle of the battle.
     const before = await game.probe();
     measured.reloadFrame = await game.reload();
@@ -364,13 +380,7 @@ async function main() {
     const broken = await game.waitFor((s) => s.labels && s.labels.length > 0, 10);
     const notice = broken && broken.labels.find((l) => /save|progress/i.test(l) && l.length > 20);
     check(Boolean(notice), `the player is told about the broken save (${notice || "nothing"})`);
-    const dismissed = await game.waitFor((s) => s.buttons.length > 0, 10);
-    for (const b of dismissed ? dismissed.buttons : []) {
-      if (/Notice|Ok/i.test(b.path)) {
-        await game.tap(dismissed, new RegExp(b.path.replace(/[/]/g, "\\/") + "$"));
-        break;
-      }
-    }
+    check(await game.tap(broken, /\/Notice\/Panel\/Ok$/, true), "the notice has its OK button");
     const fresh = await game.waitFor(onMenu, 10);
     check(fresh !== null && fresh.coins === 0, "play goes on from a fresh save");
     await sleep(1500);
@@ -382,6 +392,20 @@ async function main() {
     check(again && !again.labels.includes(notice), "the player is told only once");
     check(game.errors.length === 0, "no error on the console with a broken save" +
           (game.errors.length ? ": " + game.errors.join(" | ") : ""));
+
+    // A browser without WebAssembly or WebGL is told so instead of a blank page.
+    for (const feature of ["WebAssembly", "WebGLRenderingContext"]) {
+      const bare = await browser.newPage();
+      await bare.evaluateOnNewDocument((name) => { delete window[name]; }, feature);
+      await bare.goto(`${origin}/`, { waitUntil: "load" });
+      const said = await bare.evaluate(() => {
+        const message = document.getElementById("message");
+        return message.hidden ? "" : message.textContent;
+      });
+      check(said.includes(feature.replace("RenderingContext", "")),
+            `without ${feature} the page says so (${said.split("\n")[0]})`);
+      await bare.close();
+    }
 
     // Sizes and the engine frame against the native build.
     measured.sizes = await sizes(options.site);

@@ -19,22 +19,30 @@
     message.hidden = false;
   }
 
+  // Only whether the browser knows WebGL at all is asked before loading (making a context just
+  // to ask costs a software renderer half a second); a context that cannot be made after all
+  // is told when the game's window fails to start.
+  function webglWorks() {
+    const probe = document.createElement("canvas");
+    return Boolean(probe.getContext("webgl") || probe.getContext("experimental-webgl"));
+  }
+
   function missingFeature() {
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
       return "WebAssembly";
-    const probe = document.createElement("canvas");
-    const gl = probe.getContext("webgl") || probe.getContext("experimental-webgl");
-    if (!gl) return "WebGL";
-    const lose = gl.getExtension("WEBGL_lose_context");
-    if (lose) lose.loseContext();
+    if (typeof WebGLRenderingContext === "undefined") return "WebGL";
     return "";
+  }
+
+  function noFeatureText(missing) {
+    return "Shipguard cannot run in this browser: it has no " + missing + ".\n" +
+           "Please open this page in a current Chrome, Firefox, Safari or Edge" +
+           (missing === "WebGL" ? ", with hardware acceleration turned on." : ".");
   }
 
   const missing = missingFeature();
   if (missing) {
-    fail("Shipguard cannot run in this browser: it has no " + missing + ".\n" +
-         "Please open this page in a current Chrome, Firefox, Safari or Edge" +
-         (missing === "WebGL" ? ", with hardware acceleration turned on." : "."));
+    fail(noFeatureText(missing));
     return;
   }
 
@@ -128,6 +136,7 @@
             bytes.set(chunk, at);
             at += chunk.length;
           }
+          performance.mark("shipguard-wasm-fetched");
           statusLine.textContent = "Starting…";
           return WebAssembly.instantiate(bytes, imports);
         })
@@ -136,16 +145,21 @@
                                "\nPlease check the connection and reload the page."));
       return {};
     },
+    // Where the start-up time goes, for the browser test: performance.getEntriesByType("mark").
+    onRuntimeInitialized: () => performance.mark("shipguard-runtime"),
     onAbort: (what) => fail("Shipguard stopped: " + what + "\nReload the page to play on."),
     shipguardStarted: () => {
+      performance.mark("shipguard-started");
       started = true;
     },
     shipguardFirstFrame: () => {
+      performance.mark("shipguard-first-frame");
       window.shipguardFirstFrameAt = performance.now();
       loading.hidden = true;
       canvas.focus();
     },
-    shipguardFailed: (text) => fail("Shipguard could not start:\n" + text),
+    shipguardFailed: (text) =>
+      fail(webglWorks() ? "Shipguard could not start:\n" + text : noFeatureText("WebGL")),
   };
 
   const script = document.createElement("script");
