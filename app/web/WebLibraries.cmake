@@ -18,5 +18,6 @@ endforeach()
 
 # clang 14's coroutines come from <experimental/coroutine> here (engine/Coroutine.h).
 # The warnings are chosen for g++; clang skips the ones it does not know.
+# EM_ASM's JavaScript names its arguments $0, $1...
 target_compile_options(shipguard_warnings INTERFACE -Wno-deprecated-experimental-coroutine
-                       -Wno-unknown-warning-option)
+                       -Wno-unknown-warning-option -Wno-dollar-in-identifier-extension)
