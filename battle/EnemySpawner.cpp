@@ -1,5 +1,6 @@
 #include "battle/EnemySpawner.h"
 
+#include "battle/BattleEvents.h"
 #include "battle/WaveTimerText.h"
 #include "engine/Errors.h"
 #include "engine/Format.h"
@@ -97,7 +98,7 @@ engine::Routine EnemySpawner::ShowVictoryScreenAfterDelay(float delay) {
     // Cleared before the activation so that a missing screen cannot block later checks.
     victoryWaiting_ = false;
     victoryscreen->setActive(true);
-    world().events().post("victory");
+    world().events().post(BattleWon{});
 }
 
 bool EnemySpawner::victoryConditionHolds() const {

@@ -1,5 +1,6 @@
 #include "battle/enemyHealth.h"
 
+#include "battle/BattleEvents.h"
 #include "battle/RewardSink.h"
 #include "battle/Tags.h"
 #include "battle/enemyBullet.h"
@@ -86,7 +87,7 @@ void enemyHealth::TakeDamage(int dmg) {
     tweens.flash(
         object(), spriteRenderer->color, kHitFlash, kHitFlashSeconds, engine::Ease::OutExpo,
         [self](engine::Color c) { self->UpdateColor(c); }, [self] { self->ResetColor(); });
-    world().events().post("enemy.hit");
+    world().events().post(EnemyHit{dmg});
 
     if (hitPoints > 0) return;
     die();
@@ -121,7 +122,6 @@ void enemyHealth::die() {
     if (object().destroyRequested()) return;
     // The punch and the flash end here, so ResetColor is not called.
     scene().tweens().stopAll(object());
-    world().events().post("enemy.death");
     RewardSink::experience->receiveReward(experienceValue);
     vfxx();
     if (coinPrefab) {
@@ -130,6 +130,7 @@ void enemyHealth::die() {
         RewardSink::coins->receiveReward(coinsDropped);
     }
     scene().destroy(object());
+    world().events().post(EnemyKilled{object().tag == kTagEnemyRocket});
 }
 
 }  // namespace battle

@@ -1,6 +1,7 @@
 #include "comforts/Register.h"
 
 #include "comforts/CoolingStripes.h"
+#include "comforts/EscapeCloses.h"
 #include "comforts/FirstRunHint.h"
 #include "comforts/GameSpeed.h"
 #include "comforts/PreferenceChoice.h"
@@ -8,12 +9,15 @@
 #include "comforts/PreferenceToggle.h"
 #include "comforts/RangeRing.h"
 #include "comforts/SaveFolderText.h"
+#include "comforts/SpinRefusal.h"
+#include "comforts/WaveBanner.h"
 #include "comforts/WheelTicks.h"
 
 namespace comforts {
 
 void registerBehaviours(engine::Registry& registry) {
-    // Speed, settings, hints, a tank's reach, the striped cooling gauge, the wheel's ticks.
+    // Speed, settings, hints, a tank's reach, the striped cooling gauge, the wheel's ticks, the
+    // wave banner.
     registry.add<GameSpeed>();
     registry.add<PreferenceToggle>();
     registry.add<PreferenceChoice>();
@@ -23,6 +27,9 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<RangeRing>();
     registry.add<CoolingStripes>();
     registry.add<WheelTicks>();
+    registry.add<WaveBanner>();
+    registry.add<EscapeCloses>();
+    registry.add<SpinRefusal>();
 }
 
 }  // namespace comforts

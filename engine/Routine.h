@@ -28,7 +28,7 @@ struct RoutineWait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
@@ -60,7 +60,7 @@ public:
     /// Gives the coroutine frame to the scheduler.
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void destroy() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -79,6 +79,8 @@ struct RoutineAwaiter {
 inline RoutineAwaiter waitSeconds(float seconds) {
     return RoutineAwaiter{RoutineWait{RoutineWait::Kind::Seconds, seconds}};
 }
-inline RoutineAwaiter nextFrame() { return RoutineAwaiter{RoutineWait{RoutineWait::Kind::NextFrame, 0}}; }
+inline RoutineAwaiter nextFrame() {
+    return RoutineAwaiter{RoutineWait{RoutineWait::Kind::NextFrame, 0}};
+}
 
 }  // namespace engine

@@ -62,6 +62,7 @@ World::World(Platform platform)
       web_(platform.web ? std::move(platform.web) : std::make_unique<RecordingWebOpener>()),
       preferences_(platform.preferences ? std::move(platform.preferences)
                                         : std::make_unique<MemoryStore>()),
+      events_(*log_),
       scheduler_(std::make_unique<Scheduler>()) {}
 
 World::~World() {
@@ -100,6 +101,19 @@ void World::discardScene() {
     scheduler_->destroyAll();
     pointerTarget_.reset();
     pressedButton_.reset();
+    drawOrder_.clear();
+    drawOrderFresh_ = false;
+}
+
+const DrawOrder& World::drawOrder() {
+    if (!drawOrderFresh_) {
+        if (scene_)
+            drawOrder_.rebuild(*scene_);
+        else
+            drawOrder_.clear();
+        drawOrderFresh_ = true;
+    }
+    return drawOrder_;
 }
 
 void World::setEffectStrength(float strength) {
@@ -179,6 +193,7 @@ void World::frame(float dt) {
         loadNow(name);
     }
     input_.endFrame();
+    drawOrderFresh_ = false;
 }
 
 // The waiting list holds exactly the behaviours not started yet, in scene order.

@@ -3,6 +3,7 @@
 #include "engine/Format.h"
 #include "engine/Input.h"
 #include "engine/World.h"
+#include "meta/MetaEvents.h"
 #include "progression/ProgressKeys.h"
 
 namespace meta {
@@ -40,6 +41,7 @@ void CoinMaster::AddCoins(int amount) {
     coinText->text = engine::formatInt(coinCount);
     earned->text = engine::formatInt(coinCountLv);
     earned2->text = engine::formatInt(coinCountLv);
+    world().events().post(CoinsGained{amount});
 }
 
 void CoinMaster::aCoins(int amount) {

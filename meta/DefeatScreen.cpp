@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "meta/LevelEvents.h"
+#include "meta/MetaEvents.h"
 #include "progression/ProgressKeys.h"
 
 namespace meta {
@@ -15,7 +16,7 @@ void DefeatScreen::reflect(engine::FieldVisitor& f) {
 
 void DefeatScreen::onActivate() {
     world().time().setTimeScale(0);
-    world().events().post("defeat");
+    world().events().post(BattleLost{});
 }
 
 void DefeatScreen::onDeactivate() {

@@ -1,5 +1,7 @@
 #include "meta/Register.h"
 
+#include "meta/BattleRetry.h"
+#include "meta/BattleSummary.h"
 #include "meta/ClickSwitch.h"
 #include "meta/Coin.h"
 #include "meta/CoinFortune.h"
@@ -18,6 +20,8 @@ namespace meta {
 
 void registerBehaviours(engine::Registry& registry) {
     registry.add<CoinMaster>();
+    registry.add<BattleRetry>();
+    registry.add<BattleSummary>();
     registry.add<Coin>();
     registry.add<CoinFortune>();
     registry.add<WheelOfFortune>();

@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "meta/CoinFortune.h"
 #include "meta/CoinMaster.h"
+#include "meta/MetaEvents.h"
 #include "progression/CardsUpgrades.h"
 #include "progression/ProgressKeys.h"
 
@@ -155,7 +156,7 @@ void WheelOfFortune::OnSpinComplete() {
 
 void WheelOfFortune::SpawnObject(int index) {
     scene().clone(engine::at(objectList, index, "objectList").get(), canvasTransform.get());
-    world().events().post("wheel.prize");
+    world().events().post(WheelStopped{index});
     if (affordable()) spinButton->interactable = true;
     battleButton->interactable = true;
 }

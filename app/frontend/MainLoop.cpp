@@ -7,6 +7,7 @@
 
 #include "app/core/Autoplay.h"
 #include "app/frontend/Screenshot.h"
+#include "comforts/ComfortEvents.h"
 
 namespace app {
 
@@ -35,6 +36,9 @@ MainLoop::MainLoop(engine::World& world, const WindowOptions& options)
       drawer_(window_.renderer(), options.assetsRoot + "/sprites", fontsFrom(world.config()),
               world.log()),
       sound_(world.log()),
+      sounds_(world.events(), sound_),
+      speed_(world.events().listen<comforts::GameSpeedChanged>(
+          [this](const comforts::GameSpeedChanged& e) { pacer_.setSpeed(e.speed); })),
       settings_(window_.window(), world.preferences(), sound_, options.fullscreen),
       lastStep_(SDL_GetPerformanceCounter()) {}
 
@@ -94,7 +98,6 @@ bool MainLoop::pollEvents(const Viewport& viewport) {
 bool MainLoop::step(double elapsed) {
     for (int frames = pacer_.framesDue(elapsed); frames > 0; --frames) {
         world_.frame(float(FrameClock::kStep));
-        takeEvents();
         if (options_.player) {
             options_.player->afterFrame(world_);
             if (options_.player->finished()) return true;
@@ -112,13 +115,6 @@ bool MainLoop::screenshot() {
     if (saveScreenshot(window_.renderer(), options_.screenshotPath, error)) return true;
     world_.log().warn("screenshot " + options_.screenshotPath + " failed: " + error);
     return false;
-}
-
-void MainLoop::takeEvents() {
-    for (const std::string& name : world_.events().drain()) {
-        pacer_.onEvent(name);
-        sound_.play(name);
-    }
 }
 
 void MainLoop::waitForNextDraw() {

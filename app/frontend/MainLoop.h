@@ -10,6 +10,7 @@
 
 #include "app/frontend/FrameDrawer.h"
 #include "app/frontend/FramePacer.h"
+#include "app/frontend/GameSounds.h"
 #include "app/frontend/GameWindow.h"
 #include "app/frontend/InputMapper.h"
 #include "app/frontend/PlayerSettings.h"
@@ -37,8 +38,6 @@ class MainLoop {
     /// Runs the world frames due; true when the run should end.
     bool step(double elapsed);
     bool screenshot();
-    /// Feeds the game's events of the last frame to the pacer (speed) and the sounds.
-    void takeEvents();
     /// Waits for the next paced step (no vsync) and for the frame-rate cap.
     void waitForNextDraw();
     /// Writes changed preferences at most about once a second while playing.
@@ -51,6 +50,9 @@ class MainLoop {
     FrameDrawer drawer_;
     FramePacer pacer_;
     SoundPlayer sound_;
+    GameSounds sounds_;
+    /// The battle's fast-forward speed, heard from the game.
+    engine::EventBus::Subscription speed_;
     PlayerSettings settings_;
     Uint64 lastStep_;
     Uint64 lastDraw_ = 0;

@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
@@ -12,7 +11,6 @@
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 namespace {
@@ -509,26 +507,21 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
     return hits;
 }
 
-Collider* PhysicsWorld::colliderAt(Vec2 point) const {
+std::vector<Collider*> PhysicsWorld::collidersAt(Vec2 point) const {
     impl_->carryInChanged(false);
-    Collider* best = nullptr;
-    // Objects without a sprite draw nothing, so anything drawn lies above them.
-    long long bestSort = LLONG_MIN;
-    std::uint64_t bestOrder = 0;
+    std::vector<std::pair<std::uint64_t, Collider*>> hits;
     Vec2 slop{kPointSlop, kPointSlop};
     for (b2Fixture* f : impl_->inBox(point - slop, point + slop)) {
         Collider* c = colliderOf(f);
-        if (!c->enabled() || !f->TestPoint(toB2(point))) continue;
-        auto* sprite = c->object().get<Sprite>();
-        long long sort = sprite ? sprite->sortOrder : LLONG_MIN + 1;
-        std::uint64_t order = impl_->find(*c)->order;
-        if (!best || sort > bestSort || (sort == bestSort && order > bestOrder)) {
-            best = c;
-            bestSort = sort;
-            bestOrder = order;
-        }
+        if (c->enabled() && f->TestPoint(toB2(point))) hits.emplace_back(impl_->find(*c)->order, c);
     }
-    return best;
+    std::sort(hits.begin(), hits.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Collider*> colliders;
+    colliders.reserve(hits.size());
+    for (const auto& hit : hits)
+        colliders.push_back(hit.second);
+    return colliders;
 }
 
 std::size_t PhysicsWorld::bodyCount() const {

@@ -62,10 +62,9 @@ class PhysicsWorld {
     /// touching counts, and so does Box2D's 0.01 skin around boxes), each once, in Box2D's
     /// order.
     std::vector<Collider*> overlapCircle(Vec2 centre, float radius, LayerMask mask) const;
-    /// The enabled collider under a world point, topmost by its object's Sprite sortOrder (an
-    /// object without a Sprite lies below every drawn one), then the latest registered;
-    /// nullptr if none.
-    Collider* colliderAt(Vec2 point) const;
+    /// The enabled colliders under a world point, in the order they were registered (which of
+    /// them is on top is the draw order's to say: engine/render/DrawOrder.h).
+    std::vector<Collider*> collidersAt(Vec2 point) const;
     std::size_t bodyCount() const;
 
   private:

@@ -189,7 +189,23 @@ TEST_F(GameScene, ThePauseButtonAndEscapeOpenThePauseScreenWhichLeadsBackToTheMe
     world->input().pressKey(engine::Key::Escape);
     step();
     EXPECT_TRUE(shown("Canvas/Pause"));
+    world->input().pressKey(engine::Key::Escape);  // and Escape resumes
+    step();
+    EXPECT_FALSE(shown("Canvas/Pause"));
+    EXPECT_FLOAT_EQ(world->time().timeScale(), 1);
+
+    // Quit to menu asks first; Escape or "Keep playing" stay in the battle.
+    world->input().pressKey(engine::Key::Pause);  // the window lost the focus
+    step();
     at("Canvas/Pause/Panel/Menu").require<engine::Button>().click();
+    EXPECT_TRUE(shown("Canvas/Pause/Confirm"));
+    step();
+    world->input().pressKey(engine::Key::Escape);
+    step();
+    EXPECT_FALSE(shown("Canvas/Pause/Confirm"));
+    EXPECT_TRUE(shown("Canvas/Pause")) << "one Escape closes one panel";
+    at("Canvas/Pause/Panel/Menu").require<engine::Button>().click();
+    at("Canvas/Pause/Confirm/Panel/Quit").require<engine::Button>().click();
     step();
     EXPECT_TRUE(shown("Canvas/Menu"));
     EXPECT_FALSE(shown("Canvas/Hud"));

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "battle/RewardSink.h"
 #include "battle/enemyHealth.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -95,6 +96,8 @@ TEST_F(WalletTest, TheFirstOfTwoWalletsStaysTheInstance) {
         second = &makeWallet(s, "Second");
     });
     EXPECT_EQ(CoinMaster::instance.tryGet(), wallet);
+    // Kills pay the registered wallet only.
+    EXPECT_EQ(battle::RewardSink::coins.tryGet(), wallet);
     EXPECT_EQ(second->coinCount, 42);
     EXPECT_EQ(second->coinText->text, "42");
 }

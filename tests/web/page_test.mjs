@@ -6,7 +6,7 @@
 // download, the time to the first menu frame and the engine frame against the native build.
 //
 //   node tests/web/page_test.mjs --site build/web --frames build/web-build/frames
-//        [--native build/release/bench/bench_frame_sample] [--out DIR] [--benchmarks FILE]
+//        [--native build/bench/bench/bench_frame_sample] [--out DIR] [--benchmarks FILE]
 //
 // --out receives web-menu.png, web-cards.png and web-battle.png (default build/web-test);
 // --benchmarks is the Markdown file whose "## Browser" section is written (default
