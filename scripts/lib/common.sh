@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Sourced by every script in scripts/: the one way to reach the source tree, install what is
 # missing and configure and build. After `source "$(dirname "$0")/lib/common.sh"` the shell is
 # strict (set -euo pipefail) and in the source tree, and $SHIPGUARD_ROOT names it.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "battle/BattleEvents.h"
 #include "battle/RewardSink.h"
 #include "battle/enemyBullet.h"
 #include "battle/enemyHealth.h"
@@ -14,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "tests/support/Heard.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -166,9 +168,14 @@ INSTANTIATE_TEST_SUITE_P(Sinks, EnemyWithAnEmptySink,
 TEST_F(EnemyTest, TwoKillingHitsBeforeRemovalPayOnce) {
     build("Enemy", 1);
     step();
+    testing_support::Heard<battle::EnemyHit> hits(world->events());
+    testing_support::Heard<battle::EnemyKilled> kills(world->events());
     const int coinsBefore = coins();
     enemy().TakeDamage(1);
     enemy().TakeDamage(1);  // a second projectile in the same physics step
+    EXPECT_EQ(hits.count(), 2u);
+    ASSERT_EQ(kills.count(), 1u);
+    EXPECT_FALSE(kills.all()[0].rocket);
     EXPECT_EQ(experience(), 1);
     EXPECT_EQ(coins(), coinsBefore + enemy().coinsDropped);
     EXPECT_EQ(liveRoots(scene(), "Boom(Clone)").size(), 1u);
