@@ -87,12 +87,15 @@ void Log::emit(LogLevel level, const std::string& raw) {
     const std::string line = escapeControlCharacters(raw);
     if (capture_) lines_.push_back({level, line});
     if (quiet_) return;
+    const bool warning = level == LogLevel::Warning;
     // Written by length: a NUL in a line would end it early.
-    std::fprintf(out_, "%s", level == LogLevel::Warning ? "warning: " : "");
+    std::fprintf(out_, "%s", warning ? "warning: " : "");
     std::fwrite(line.data(), 1, line.size(), out_);
     std::fputc('\n', out_);
     // A crash must not lose the lines that explain it.
     std::fflush(out_);
+    if (warning && warningsToStderr_ && out_ != stderr)
+        std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 }  // namespace engine

@@ -50,6 +50,8 @@ class Log {
     }
     /// Silences the output stream (captured lines are still kept).
     void setQuiet(bool on) { quiet_ = on; }
+    /// Warnings also go to standard error (for a log kept in a file).
+    void setWarningsToStderr(bool on) { warningsToStderr_ = on; }
 
   private:
     struct Repeats {
@@ -70,6 +72,7 @@ class Log {
     bool ownsFile_ = false;
     bool capture_ = false;
     bool quiet_ = false;
+    bool warningsToStderr_ = false;
     std::vector<Line> lines_;
 };
 
