@@ -16,6 +16,7 @@ class Config {
     }
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     const std::map<std::string, std::string>& values() const { return values_; }
+    void erase(const std::string& key) { values_.erase(key); }
 
   private:
     std::map<std::string, std::string> values_;

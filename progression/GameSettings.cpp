@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "progression/CardUI.h"
+#include "progression/ProgressionEvents.h"
 
 namespace progression {
 
@@ -182,7 +183,7 @@ void GameSettings::deploy(TankKind kind) {
     spawn_points.erase(spawn_points.begin() + i);
     // Before the clone's first frame, so the tank starts with the roster's values.
     feedTurret(row, tank);
-    world().events().post("card.pick");
+    world().events().post(CardPicked{kind, true});
     StartPick.get().setActive(false);
 }
 
@@ -219,7 +220,7 @@ void GameSettings::upgrade(TankKind kind) {
     this->*row.shotsBeforeCooldown = after.magazine;
 
     feedTurret(row, *tank);
-    world().events().post("card.pick");
+    world().events().post(CardPicked{kind, false});
     StartPick.get().setActive(false);
     scene().clone(vfx.get(), tank->position(), engine::Quat::identity());
 }

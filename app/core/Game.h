@@ -2,6 +2,7 @@
 // One run of the game, set up from the command line: the debug log, the progress store at the
 // save path, the analytics file, assets/settings.json, the registry of every behaviour, and a
 // World with the scene loaded and started. The headless runner and the window both drive it.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,13 +24,15 @@ class Game {
     /// Throws StartupError: status 2 for a broken scene or settings file (the SceneError text
     /// as the message) and for a replay that cannot be played here (--replay: another program
     /// version, other scene files or settings, a broken file), 1 for the rest. `web` opens
-    /// addresses (nullptr: recorded only).
+    /// addresses (nullptr: recorded only). `afterFlush`, when given, is called after every
+    /// flush of the progress or the preferences.
     ///
     /// With --replay the run starts from the replay's header instead: its seed, and a progress
     /// store and preferences in memory holding what the recorded run started from, so the
     /// player's own save is never read or written. With a recording path (--record) every
     /// frame is recorded from the start.
-    explicit Game(const Options& options, std::unique_ptr<engine::WebOpener> web = nullptr);
+    explicit Game(const Options& options, std::unique_ptr<engine::WebOpener> web = nullptr,
+                  std::function<void()> afterFlush = {});
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -57,7 +60,8 @@ class Game {
     engine::Config readConfig(engine::Log& log) const;
     /// The store, analytics and seed on `log`; the store's notice is kept for the player.
     engine::Platform makePlatform(std::unique_ptr<engine::Log> log, const engine::Config& config,
-                                  std::unique_ptr<engine::WebOpener> web);
+                                  std::unique_ptr<engine::WebOpener> web,
+                                  const std::function<void()>& afterFlush);
     void parseScene(const std::string& path);
     void loadScene(const std::string& path);
     /// Refuses a replay made by another program or from other files (StartupError, 2).

@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL events into the engine's input: mouse and touch both drive the one pointer,
 // Escape and the arrows become key presses (auto-repeat ignored), and losing the window's focus
-// presses Escape so a running battle opens its pause screen. The space bar, a developer's coin
+// presses the pause key so a running battle opens its pause screen (without the Escape that
+// would close an open one). The space bar, a developer's coin
 // key, reaches the game only with --cheats: a player who found it would own a meaningless
 // economy.
 #include <SDL.h>

@@ -15,8 +15,7 @@ class ParsedScene {
     ParsedScene(const Registry& registry, SceneSources sources);
 
     /// Fills `scene`, which must hold nothing yet. Throws SceneError and leaves `scene` half
-    /// built, for the caller to discard (World::loadScene does; SceneLoader builds into a
-    /// scratch scene first).
+    /// built, for the caller to discard (World::loadScene does).
     void build(Scene& scene) const;
     const SceneSources& sources() const { return sources_; }
 

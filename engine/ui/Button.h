@@ -20,6 +20,10 @@ class Button : public Component {
 
     void addListener(Listener l) { listeners_.push_back(std::move(l)); }
     void removeAllListeners() { listeners_.clear(); }
+    /// Told of a tap (press and release on the button) while it is not interactable, so the
+    /// screen can say why nothing happened. Never runs the click listeners.
+    void addRefusedListener(Listener l) { refusedListeners_.push_back(std::move(l)); }
+    void refuse();
     std::size_t listenerCount() const { return listeners_.size(); }
     /// Runs the listeners (when interactable). Each listener is its own operation under the
     /// failure convention: one that fails does not stop the next.
@@ -39,6 +43,7 @@ class Button : public Component {
 
   private:
     std::vector<Listener> listeners_;
+    std::vector<Listener> refusedListeners_;
     double shownAt_ = -kFreshPressGuard;  // unscaled time of the last activation
 };
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/core/Options.h"
 #include "tests/app/program_support.h"
 
 namespace {
@@ -18,10 +19,30 @@ using app_tests::readText;
 using app_tests::writeText;
 namespace fs = std::filesystem;
 
+TEST(ReplayOptions, AReplayPlaysAloneWithItsOwnSeedAndInput) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--replay", "r"}, "--replay plays headless for now: add --headless"},
+        {{"--headless", "--replay", "r", "--autoplay"},
+         "--replay plays the recorded input: leave out --autoplay"},
+        {{"--headless", "--replay", "r", "--seed", "2"},
+         "--replay takes its seed from the replay: leave out --seed"},
+        {{"--headless", "--replay", "r", "--record", "s"},
+         "--record and --replay exclude each other"},
+        {{"--headless", "--replay", "r"}, ""},
+        {{"--autoplay", "--record", "s"}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::parseOptions(c.args, {"", "/home/ann"}).error, c.error) << c.args.back();
+}
+
 class ReplayProgram : public ProgramTest {
   protected:
-    /// The options of a headless run of the built-in player in `folder`.
+    /// The options of a headless run of the built-in player in `folder` (made here).
     std::vector<std::string> autoplayIn(const fs::path& folder) const {
+        fs::create_directories(folder);
         return {"--headless",  "--autoplay",
                 "--seed",      "4",
                 "--save",      (folder / "progress.db").string(),

@@ -207,7 +207,23 @@ TEST_F(GameScene, ThePauseButtonAndEscapeOpenThePauseScreenWhichLeadsBackToTheMe
     world->input().pressKey(engine::Key::Escape);
     step();
     EXPECT_TRUE(shown("Canvas/Pause"));
+    world->input().pressKey(engine::Key::Escape);  // and Escape resumes
+    step();
+    EXPECT_FALSE(shown("Canvas/Pause"));
+    EXPECT_FLOAT_EQ(world->time().timeScale(), 1);
+
+    // Quit to menu asks first; Escape or "Keep playing" stay in the battle.
+    world->input().pressKey(engine::Key::Pause);  // the window lost the focus
+    step();
     at("Canvas/Pause/Panel/Menu").require<engine::Button>().click();
+    EXPECT_TRUE(shown("Canvas/Pause/Confirm"));
+    step();
+    world->input().pressKey(engine::Key::Escape);
+    step();
+    EXPECT_FALSE(shown("Canvas/Pause/Confirm"));
+    EXPECT_TRUE(shown("Canvas/Pause")) << "one Escape closes one panel";
+    at("Canvas/Pause/Panel/Menu").require<engine::Button>().click();
+    at("Canvas/Pause/Confirm/Panel/Quit").require<engine::Button>().click();
     step();
     EXPECT_TRUE(shown("Canvas/Menu"));
     EXPECT_FALSE(shown("Canvas/Hud"));
@@ -317,8 +333,10 @@ TEST_F(GameScene, ATankOnAnyPadReachesEveryShootingEnemyHaltedAtTheStopLine) {
             if (auto* turret = dynamic_cast<battle::TurretFireCycle*>(c.get()))
                 reach = std::min(reach, turret->targetingRange);
     for (int n = 1; n <= 10; ++n) {
+        // Set-up 10 holds its spawner in its stream, beside the scaling of the late battles.
+        const std::string setup = "Battles/Battle" + std::to_string(n);
         auto& spawner =
-            at("Battles/Battle" + std::to_string(n) + "/Spawner").require<battle::EnemySpawner>();
+            at(setup + (n == 10 ? "/Stream/Spawner" : "/Spawner")).require<battle::EnemySpawner>();
         const engine::Aabb area = spawner.spawnArea->bounds();
         for (const engine::ObjectRef& prefab : spawner.enemyPrefabs) {
             if (prefab->tag != "Enemy") continue;
