@@ -33,6 +33,8 @@ class ReplayRecorder final : public engine::FrameObserver {
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
     void beforeFrame(const engine::World& world, float dt) override;
+    /// Writes the idle frames counted so far, so the file holds every frame run.
+    void writePending() { writeIdle(); }
     /// Ends the file with the run's end. Nothing is recorded after it.
     void finish(engine::World& world);
 
