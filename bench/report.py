@@ -122,19 +122,9 @@ def draw_section(draw):
 
 
 def battle_line(out_path):
-    """The built-in player's JSON line for the battle, or None."""
-    try:
-        text = out_path.read_text()
-    except OSError:
-        return None
-    for raw in text.splitlines():
-        raw = raw.strip()
-        if raw.startswith("{"):
-            try:
-                return json.loads(raw)
-            except ValueError:
-                continue
-    return None
+    """The built-in player's first JSON line, or None."""
+    lines = battle_lines(out_path)
+    return lines[0] if lines else None
 
 
 def game_seconds(line):
