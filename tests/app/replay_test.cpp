@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "app/core/Options.h"
+#include "app/core/ReplayFolder.h"
+#include "engine/Log.h"
 #include "tests/app/program_support.h"
 
 namespace {
@@ -36,6 +38,32 @@ TEST(ReplayOptions, AReplayPlaysAloneWithItsOwnSeedAndInput) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(app::parseOptions(c.args, {"", "/home/ann"}).error, c.error) << c.args.back();
+}
+
+class ReplayFolderTest : public ProgramTest {};
+
+TEST_F(ReplayFolderTest, TheLastRunIsKeptBesideTheSaveAndTheOneBeforeStaysUntilTheNext) {
+    const std::string save = (dir / "save" / "progress.db").string();
+    std::string problem;
+    const std::string last = app::lastRunReplay(save, problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(last, (dir / "save" / "replays" / "last.shipguard-replay").string());
+    writeText(last, "first run");
+    EXPECT_EQ(app::lastRunReplay(save, problem), last);
+    EXPECT_EQ(readText(dir / "save" / "replays" / "previous.shipguard-replay"), "first run");
+    EXPECT_FALSE(fs::exists(last)) << "the new run writes its own";
+
+    writeText(last, "this run");
+    engine::Log log;
+    log.setQuiet(true);
+    const std::string kept = app::keepReplay(last, save, 3, log);
+    const std::string again = app::keepReplay(last, save, 3, log);
+    EXPECT_TRUE(kept.ends_with(" battle 3.shipguard-replay")) << kept;
+    EXPECT_TRUE(again.ends_with(" battle 3 (2).shipguard-replay") ||
+                again.ends_with(" battle 3.shipguard-replay"))
+        << again << ": a second copy the same minute takes a number";
+    EXPECT_NE(kept, again);
+    EXPECT_EQ(readText(kept), "this run");
 }
 
 class ReplayProgram : public ProgramTest {
