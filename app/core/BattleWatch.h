@@ -28,10 +28,13 @@ struct BattleResult {
     int tanks = 0;
     /// The base's hit points left, never below 0.
     int base = 0;
+    /// The most enemies on the field at once.
+    int peak = 0;
 };
 
 /// The result as one JSON line (no newline): {"run":1,"battle":1,"attempt":1,
-/// "result":"victory","seconds":183.42,"kills":57,"coins":245,"level":6,"tanks":4,"base":72}.
+/// "result":"victory","seconds":183.42,"kills":57,"coins":245,"level":6,"tanks":4,"base":72,
+/// "peak":9}.
 std::string resultLine(const BattleResult& result);
 
 class BattleWatch {
@@ -62,7 +65,12 @@ class BattleWatch {
     double startTime_ = 0;
     int earnedAtStart_ = 0;
     int kills_ = 0;
+    /// Enemies on the field now (made, less killed and crashed) and the most at once.
+    int onField_ = 0;
+    int peak_ = 0;
     engine::EventBus::Subscription killsHeard_;
+    engine::EventBus::Subscription spawnsHeard_;
+    engine::EventBus::Subscription crashesHeard_;
 };
 
 }  // namespace app

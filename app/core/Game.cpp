@@ -37,8 +37,14 @@ Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web,
     if (options_.scenePath.empty() && !fs::exists(path))
         throw StartupError(2, path + ": the game's own scene is missing (give --scene PATH)");
 
+    // The default log lives beside the save, in a folder a first start has yet to make.
+    if (!options_.logPath.empty()) {
+        std::error_code ignored;
+        fs::create_directories(fs::path(options_.logPath).parent_path(), ignored);
+    }
     auto log = options_.logPath.empty() ? std::make_unique<engine::Log>()
                                         : std::make_unique<engine::Log>(options_.logPath);
+    log->setWarningsToStderr(options_.logWarningsToTerminal);
     engine::Config config = readConfig(*log);
     world_ = std::make_unique<engine::World>(
         makePlatform(std::move(log), config, std::move(web), afterFlush));
@@ -46,7 +52,7 @@ Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web,
     world_->config() = std::move(config);
     // The menu's PlayerNotice shows it to the player.
     if (!storeNotice_.empty()) world_->config().set(meta::kStoreNoticeKey, storeNotice_);
-    // The settings panel shows the player where the save lives.
+    // The settings panel shows the player where the save (and, by default, the log) lives.
     world_->config().set(comforts::kSaveFolderKey,
                          fs::absolute(fs::path(options_.savePath)).parent_path().string());
     loadScene(path);
@@ -78,6 +84,11 @@ engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engi
     engine::OpenedStore opened = engine::openProgressStore(options_.savePath, *log);
     // openProgressStore has written its one warning line already.
     storeNotice_ = opened.notice;
+    // Said on the next menu: saving stopped (a full disk), or works again.
+    opened.store->setTeller([this](const std::string& notice) {
+        world_->config().set(meta::kStoreNoticeKey, notice);
+        world_->config().erase(meta::kStoreNoticeShownKey);
+    });
     platform.settings = std::move(opened.store);
     platform.analytics = std::make_unique<engine::LocalAnalytics>(options_.analyticsPath,
                                                                   config.get("analyticsKey"));
