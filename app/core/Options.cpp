@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/FloatChars.h"
+
 namespace app {
 
 namespace {
@@ -78,7 +80,7 @@ std::optional<double> seconds(const std::string& text) {
                                 : allDigits(text, 0, dot) && allDigits(text, dot + 1);
     if (!wellFormed) return std::nullopt;
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = engine::doubleFromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value > kMaxRunFor)
         return std::nullopt;
     return value;

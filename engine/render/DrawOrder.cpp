@@ -44,7 +44,6 @@ void DrawOrder::clear() {
     field_.clear();
     worldCanvases_.clear();
     screenCanvases_.clear();
-    height_.clear();
 }
 
 void DrawOrder::rebuild(const Scene& scene) {
@@ -57,10 +56,8 @@ void DrawOrder::rebuild(const Scene& scene) {
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     field_.reserve(pieces.size());
-    for (const auto& [sortOrder, piece] : pieces) {
+    for (const auto& [sortOrder, piece] : pieces)
         field_.push_back(piece);
-        height_[&piece->object()] = field_.size();
-    }
     sortBySortOrder(worldCanvases_);
     sortBySortOrder(screenCanvases_);
 }
@@ -105,17 +102,15 @@ Button* DrawOrder::topButtonAt(Vec2 canvasPoint) const {
 }
 
 Collider* DrawOrder::topCollider(const std::vector<Collider*>& candidates) const {
-    Collider* best = nullptr;
-    std::size_t bestHeight = 0;
-    for (Collider* c : candidates) {
-        const auto it = height_.find(&c->object());
-        const std::size_t height = it == height_.end() ? 0 : it->second;
-        if (!best || height >= bestHeight) {
-            best = c;
-            bestHeight = height;
-        }
+    if (candidates.empty()) return nullptr;
+    // From the top of the field down: the first piece drawn by a candidate's object. A press
+    // is rare and meets few colliders, so the field is walked only then.
+    for (auto piece = field_.rbegin(); piece != field_.rend(); ++piece) {
+        const GameObject* drawer = &(*piece)->object();
+        for (auto c = candidates.rbegin(); c != candidates.rend(); ++c)
+            if (&(*c)->object() == drawer) return *c;
     }
-    return best;
+    return candidates.back();
 }
 
 }  // namespace engine

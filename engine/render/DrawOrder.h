@@ -15,8 +15,6 @@
 // A press goes to the topmost button of a screen canvas under it (widgets without a button do
 // not stop it); with none, to the collider under it whose object is drawn highest on the
 // field. An object that draws nothing lies below every drawn one.
-#include <cstddef>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,8 +62,6 @@ class DrawOrder {
     std::vector<Component*> field_;
     std::vector<CanvasLayer> worldCanvases_;
     std::vector<CanvasLayer> screenCanvases_;
-    /// Each drawn object's topmost place on the field, counted from 1.
-    std::unordered_map<const GameObject*, std::size_t> height_;
 };
 
 }  // namespace engine
