@@ -9,7 +9,7 @@
 #include "battle/EnemySpawner.h"
 #include "battle/TurretFireCycle.h"
 #include "battle/hpBase.h"
-#include "meta/CoinMaster.h"
+#include "meta/MetaEvents.h"
 #include "progression/ExperienceManager.h"
 
 namespace app {
@@ -36,15 +36,18 @@ bool BattleWatch::battleShown(const engine::Scene& scene) {
 void BattleWatch::begin(engine::World& world) {
     watching_ = true;
     startTime_ = world.time().nowPrecise();
-    earnedAtStart_ = earnedSoFar();
     kills_ = 0;
+    coins_ = 0;
     killsHeard_ = world.events().listen<battle::EnemyKilled>(
         [this](const battle::EnemyKilled&) { ++kills_; });
+    coinsHeard_ = world.events().listen<meta::CoinsGained>(
+        [this](const meta::CoinsGained& e) { coins_ += e.amount; });
 }
 
 void BattleWatch::abandon() {
     watching_ = false;
     killsHeard_.cancel();
+    coinsHeard_.cancel();
 }
 
 std::optional<BattleResult> BattleWatch::finish(engine::World& world) {
@@ -62,7 +65,7 @@ std::optional<BattleResult> BattleWatch::finish(engine::World& world) {
     r.won = won && !lost;
     r.seconds = world.time().nowPrecise() - startTime_;
     r.kills = kills_;
-    r.coins = earnedSoFar() - earnedAtStart_;
+    r.coins = coins_;
     if (const auto* experience = progression::ExperienceManager::instance.tryGet())
         r.level = experience->level;
     r.tanks = look::countActive<battle::TurretFireCycle>(scene);
@@ -74,11 +77,6 @@ std::optional<BattleResult> BattleWatch::finish(engine::World& world) {
 std::optional<int> BattleWatch::baseHitPoints(const engine::Scene& scene) const {
     if (const auto* base = look::firstActive<battle::hpBase>(scene)) return base->hitBase;
     return std::nullopt;
-}
-
-int BattleWatch::earnedSoFar() const {
-    const auto* wallet = meta::CoinMaster::instance.tryGet();
-    return wallet ? wallet->coinCountLv : 0;
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 #pragma once
-// The built-in player's notes on one battle: when it began, the kills the game reports
-// (battle::EnemyKilled; a rocket crashing into the ship is no kill), and, once the victory or
-// the defeat screen is up, the figures of the battle's result line read from the scene.
+// The built-in player's notes on one battle: when it began, the kills and the coins the game
+// reports (battle::EnemyKilled, where a rocket crashing into the ship is no kill, and
+// meta::CoinsGained), and, once the victory or the defeat screen is up, the rest of the
+// battle's result line read from the scene.
 #include <optional>
 #include <string>
 
@@ -20,7 +21,7 @@ struct BattleResult {
     /// Game time from the start of the battle to its victory or defeat screen.
     double seconds = 0;
     int kills = 0;
-    /// Coins earned in the battle (the wallet's earned figure since the battle began).
+    /// Coins paid into the wallet during the battle.
     int coins = 0;
     /// The experience level reached.
     int level = 0;
@@ -56,13 +57,13 @@ class BattleWatch {
   private:
     /// The base's hit points now, or nothing without a base.
     std::optional<int> baseHitPoints(const engine::Scene& scene) const;
-    int earnedSoFar() const;
 
     bool watching_ = false;
     double startTime_ = 0;
-    int earnedAtStart_ = 0;
     int kills_ = 0;
+    int coins_ = 0;
     engine::EventBus::Subscription killsHeard_;
+    engine::EventBus::Subscription coinsHeard_;
 };
 
 }  // namespace app
