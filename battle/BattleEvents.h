@@ -11,6 +11,9 @@ struct ShotFired {
     ShotKind kind;
 };
 
+/// The spawner made an enemy.
+struct EnemySpawned {};
+
 /// A projectile's damage reached an enemy, fatal or not.
 struct EnemyHit {
     int damage;

@@ -56,6 +56,7 @@ void EnemySpawner::SpawnEnemy() {
     const long long index = wave < count ? wave : count - 1;
     const engine::GameObject& prefab = engine::at(enemyPrefabs, index, "enemyPrefabs").get();
     scene().clone(prefab, {x, y, 0}, engine::Quat::aroundZ(90));
+    world().events().post(EnemySpawned{});
 }
 
 engine::Routine EnemySpawner::SpawnEnemies() {

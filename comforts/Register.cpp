@@ -1,9 +1,13 @@
 #include "comforts/Register.h"
 
 #include "comforts/CoolingStripes.h"
+#include "comforts/CountUpText.h"
 #include "comforts/EscapeCloses.h"
 #include "comforts/FirstRunHint.h"
 #include "comforts/GameSpeed.h"
+#include "comforts/HintSequence.h"
+#include "comforts/HullAlarm.h"
+#include "comforts/LevelUpBanner.h"
 #include "comforts/PreferenceChoice.h"
 #include "comforts/PreferenceStepper.h"
 #include "comforts/PreferenceToggle.h"
@@ -30,6 +34,11 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<WaveBanner>();
     registry.add<EscapeCloses>();
     registry.add<SpinRefusal>();
+    registry.add<HintSequence>();
+    // What a battle feels like: the hull alarm, the level-up banner, the counting wallet.
+    registry.add<HullAlarm>();
+    registry.add<LevelUpBanner>();
+    registry.add<CountUpText>();
 }
 
 }  // namespace comforts

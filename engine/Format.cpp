@@ -1,5 +1,7 @@
 #include "engine/Format.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -49,6 +51,42 @@ std::optional<Color> parseHtmlColor(const std::string& text) {
         bytes[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
     }
     return Color::fromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+namespace {
+
+bool isControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+}  // namespace
+
+bool hasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), isControl);
+}
+
+std::string escapeControlCharacters(std::string_view text) {
+    if (!hasControlCharacter(text)) return std::string(text);
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        if (!isControl(c)) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            const auto u = static_cast<unsigned char>(c);
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -68,7 +68,8 @@ class World {
     /// Discards the current scene (if any) and builds and starts `name` now. Called during a
     /// frame or from inside a moment or listener it waits for the reload step of the frame
     /// (the next one, outside a frame), so the scene is never pulled from under running code. A
-    /// builder that throws leaves no scene loaded and the exception goes to the caller.
+    /// builder that throws leaves the running scene (if any) as it was and the exception goes to
+    /// the caller.
     void loadScene(const std::string& name);
     /// Asks for a reload of the active scene by its name at the end of this frame.
     void requestReload() { reloadRequested_ = true; }

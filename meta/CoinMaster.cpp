@@ -2,6 +2,7 @@
 
 #include "engine/Format.h"
 #include "engine/Input.h"
+#include "engine/Saturating.h"
 #include "engine/World.h"
 #include "meta/MetaEvents.h"
 #include "progression/ProgressKeys.h"
@@ -35,8 +36,8 @@ void CoinMaster::onFrame() {
 }
 
 void CoinMaster::AddCoins(int amount) {
-    coinCount += amount;
-    coinCountLv += amount;
+    coinCount = engine::saturatingAdd(coinCount, amount);
+    coinCountLv = engine::saturatingAdd(coinCountLv, amount);
     storeCount();
     coinText->text = engine::formatInt(coinCount);
     earned->text = engine::formatInt(coinCountLv);
@@ -45,7 +46,7 @@ void CoinMaster::AddCoins(int amount) {
 }
 
 void CoinMaster::aCoins(int amount) {
-    coinCount -= amount;
+    coinCount = engine::saturatingSub(coinCount, amount);
     storeCount();
     coinText->text = engine::formatInt(coinCount);
 }

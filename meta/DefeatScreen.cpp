@@ -6,6 +6,7 @@
 #include "meta/LevelEvents.h"
 #include "meta/MetaEvents.h"
 #include "progression/ProgressKeys.h"
+#include "progression/StoredBattle.h"
 
 namespace meta {
 
@@ -24,8 +25,7 @@ void DefeatScreen::onDeactivate() {
 }
 
 void DefeatScreen::onFirstFrame() {
-    currentLevel =
-        world().settings().getInt(progression::kCurrentLevelKey, progression::kCurrentLevelDefault);
+    currentLevel = progression::storedBattle(world());
     reportLevelEvent(world().analytics(), kLevelFailedEvent, currentLevel);
     MenuButton->addListener(engine::bindMethod(*this, &DefeatScreen::GoToMenu));
 }

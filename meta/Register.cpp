@@ -7,6 +7,7 @@
 #include "meta/CoinFortune.h"
 #include "meta/CoinMaster.h"
 #include "meta/DefeatScreen.h"
+#include "meta/LateBattleScaling.h"
 #include "meta/LevelsManager.h"
 #include "meta/PauseControl.h"
 #include "meta/PauseMenu.h"
@@ -27,6 +28,7 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<WheelOfFortune>();
     registry.add<SpinButton>();
     registry.add<LevelsManager>();
+    registry.add<LateBattleScaling>();
     registry.add<PauseMenu>();
     registry.add<DefeatScreen>();
     registry.add<PauseControl>();

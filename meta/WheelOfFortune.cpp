@@ -14,6 +14,7 @@
 #include "meta/MetaEvents.h"
 #include "progression/CardsUpgrades.h"
 #include "progression/ProgressKeys.h"
+#include "progression/StoredBattle.h"
 
 namespace meta {
 
@@ -63,8 +64,7 @@ void WheelOfFortune::onFirstFrame() {
 }
 
 void WheelOfFortune::PopulateObjectList() {
-    currentLevel =
-        world().settings().getInt(progression::kCurrentLevelKey, progression::kCurrentLevelDefault);
+    currentLevel = progression::storedBattle(world());
     if (currentLevel >= kRaisedPriceFromBattle)
         spinPrice = static_cast<int>(static_cast<float>(spinPrice) * kRaisedPriceFactor);
 

@@ -8,6 +8,7 @@
 #include "battle/BattleEvents.h"
 #include "battle/EnemySpawner.h"
 #include "battle/TurretFireCycle.h"
+#include "battle/enemyHealth.h"
 #include "battle/hpBase.h"
 #include "meta/MetaEvents.h"
 #include "progression/ExperienceManager.h"
@@ -26,6 +27,7 @@ std::string resultLine(const BattleResult& r) {
     line["level"] = r.level;
     line["tanks"] = r.tanks;
     line["base"] = r.base;
+    line["peak"] = r.peak;
     return line.dump();
 }
 
@@ -38,8 +40,17 @@ void BattleWatch::begin(engine::World& world) {
     startTime_ = world.time().nowPrecise();
     kills_ = 0;
     coins_ = 0;
-    killsHeard_ = world.events().listen<battle::EnemyKilled>(
-        [this](const battle::EnemyKilled&) { ++kills_; });
+    // The spawner's first enemy may have come in the frame that opened the battle.
+    onField_ = look::countActive<battle::enemyHealth>(world.scene());
+    peak_ = onField_;
+    killsHeard_ = world.events().listen<battle::EnemyKilled>([this](const battle::EnemyKilled&) {
+        ++kills_;
+        --onField_;
+    });
+    spawnsHeard_ = world.events().listen<battle::EnemySpawned>(
+        [this](const battle::EnemySpawned&) { peak_ = std::max(peak_, ++onField_); });
+    crashesHeard_ = world.events().listen<battle::RocketCrashed>(
+        [this](const battle::RocketCrashed&) { --onField_; });
     coinsHeard_ = world.events().listen<meta::CoinsGained>(
         [this](const meta::CoinsGained& e) { coins_ += e.amount; });
 }
@@ -48,6 +59,8 @@ void BattleWatch::abandon() {
     watching_ = false;
     killsHeard_.cancel();
     coinsHeard_.cancel();
+    spawnsHeard_.cancel();
+    crashesHeard_.cancel();
 }
 
 std::optional<BattleResult> BattleWatch::finish(engine::World& world) {
@@ -70,6 +83,7 @@ std::optional<BattleResult> BattleWatch::finish(engine::World& world) {
         r.level = experience->level;
     r.tanks = look::countActive<battle::TurretFireCycle>(scene);
     r.base = std::max(0, baseHitPoints(scene).value_or(0));
+    r.peak = peak_;
     abandon();
     return r;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The built-in player's notes on one battle: when it began, the kills and the coins the game
-// reports (battle::EnemyKilled, where a rocket crashing into the ship is no kill, and
-// meta::CoinsGained), and, once the victory or the defeat screen is up, the rest of the
+// The built-in player's notes on one battle: when it began, what the game reports of it (kills,
+// where a rocket crashing into the ship is none; enemies made, for the most on the field at
+// once; coins paid in), and, once the victory or the defeat screen is up, the rest of the
 // battle's result line read from the scene.
 #include <optional>
 #include <string>
@@ -29,10 +29,13 @@ struct BattleResult {
     int tanks = 0;
     /// The base's hit points left, never below 0.
     int base = 0;
+    /// The most enemies on the field at once.
+    int peak = 0;
 };
 
 /// The result as one JSON line (no newline): {"run":1,"battle":1,"attempt":1,
-/// "result":"victory","seconds":183.42,"kills":57,"coins":245,"level":6,"tanks":4,"base":72}.
+/// "result":"victory","seconds":183.42,"kills":57,"coins":245,"level":6,"tanks":4,"base":72,
+/// "peak":9}.
 std::string resultLine(const BattleResult& result);
 
 class BattleWatch {
@@ -62,7 +65,12 @@ class BattleWatch {
     double startTime_ = 0;
     int kills_ = 0;
     int coins_ = 0;
+    /// Enemies on the field now (made, less killed and crashed) and the most at once.
+    int onField_ = 0;
+    int peak_ = 0;
     engine::EventBus::Subscription killsHeard_;
+    engine::EventBus::Subscription spawnsHeard_;
+    engine::EventBus::Subscription crashesHeard_;
     engine::EventBus::Subscription coinsHeard_;
 };
 

@@ -39,38 +39,41 @@ MainLoop::MainLoop(engine::World& world, const WindowOptions& options)
       sounds_(world.events(), sound_),
       speed_(world.events().listen<comforts::GameSpeedChanged>(
           [this](const comforts::GameSpeedChanged& e) { pacer_.setSpeed(e.speed); })),
-      settings_(window_.window(), world.preferences(), sound_, options.fullscreen) {}
+      settings_(window_.window(), world.preferences(), sound_, options.fullscreen),
+      lastStep_(SDL_GetPerformanceCounter()) {}
 
 int MainLoop::run() {
-    int status = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool quit = false;
-    while (!quit) {
-        const Viewport& viewport = window_.refreshViewport();
-        world_.setScreenSize(viewport.size());
-        quit = pollEvents(viewport);
-
-        Uint64 now = SDL_GetPerformanceCounter();
-        double elapsed = double(now - last) / double(SDL_GetPerformanceFrequency());
-        last = now;
-        if (!quit) quit = step(elapsed);
-        settings_.apply();
-
-        drawer_.draw(world_, viewport);
-        if (options_.player && !options_.player->captureRequest().empty()) {
-            // The built-in player's picture of this moment (--capture).
-            const std::string path = options_.player->captureRequest();
-            std::string error;
-            const bool saved = saveScreenshot(window_.renderer(), path, error);
-            if (!saved) world_.log().warn("capture " + path + " failed: " + error);
-            options_.player->captureTaken(saved);
-        }
-        if (quit && !options_.screenshotPath.empty() && !screenshot()) status = 1;
-        SDL_RenderPresent(window_.renderer());
+    for (;;) {
+        const bool quit = drawFrame();
         waitForNextDraw();
-        savePreferencesNowAndThen();
+        if (quit) return status_;
     }
-    return status;
+}
+
+bool MainLoop::drawFrame() {
+    const Viewport& viewport = window_.refreshViewport();
+    world_.setScreenSize(viewport.size());
+    bool quit = pollEvents(viewport);
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = double(now - lastStep_) / double(SDL_GetPerformanceFrequency());
+    lastStep_ = now;
+    if (!quit) quit = step(elapsed);
+    settings_.apply();
+
+    drawer_.draw(world_, viewport);
+    if (options_.player && !options_.player->captureRequest().empty()) {
+        // The built-in player's picture of this moment (--capture).
+        const std::string path = options_.player->captureRequest();
+        std::string error;
+        const bool saved = saveScreenshot(window_.renderer(), path, error);
+        if (!saved) world_.log().warn("capture " + path + " failed: " + error);
+        options_.player->captureTaken(saved);
+    }
+    if (quit && !options_.screenshotPath.empty() && !screenshot()) status_ = 1;
+    SDL_RenderPresent(window_.renderer());
+    savePreferencesNowAndThen();
+    return quit;
 }
 
 bool MainLoop::pollEvents(const Viewport& viewport) {

@@ -27,6 +27,11 @@ class MainLoop {
 
     /// Returns 0, or 1 when the screenshot could not be saved.
     int run();
+    /// One pass of the loop without its wait, for a host that paces the frames itself (the
+    /// browser's animation frames); true when the run should end.
+    bool drawFrame();
+    /// Makes the progress and the preferences durable; a failure is one warning line.
+    void flushAll();
 
   private:
     bool pollEvents(const Viewport& viewport);
@@ -35,8 +40,6 @@ class MainLoop {
     bool screenshot();
     /// Waits for the next paced step (no vsync) and for the frame-rate cap.
     void waitForNextDraw();
-    /// Makes the progress and the preferences durable; a failure is one warning line.
-    void flushAll();
     /// Writes changed preferences at most about once a second while playing.
     void savePreferencesNowAndThen();
 
@@ -51,7 +54,9 @@ class MainLoop {
     /// The battle's fast-forward speed, heard from the game.
     engine::EventBus::Subscription speed_;
     PlayerSettings settings_;
+    Uint64 lastStep_;
     Uint64 lastDraw_ = 0;
+    int status_ = 0;
     Uint64 lastPreferencesSave_ = 0;
 };
 

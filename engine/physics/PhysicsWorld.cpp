@@ -10,6 +10,7 @@
 #include "engine/Errors.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -81,6 +82,10 @@ void writeShape(b2Shape& shape, const ShapeSpec& s) {
     } else {
         static_cast<b2PolygonShape&>(shape).SetAsBox(s.half.x, s.half.y, toB2(s.centre), 0);
     }
+}
+
+const char* insaneReason(Vec2 position, float angle, const ShapeSpec& s) {
+    return physics_limits::problemWith(position, angle, s.centre, s.half, s.radius);
 }
 
 bool sameFilter(const b2Filter& a, const b2Filter& b) {
@@ -177,6 +182,7 @@ struct PhysicsWorld::Impl {
     const PhysicsBody* writingBack = nullptr;
     std::unordered_map<const Collider*, std::unique_ptr<Fixture>> fixtures;
     std::uint64_t nextOrder = 0;
+    std::vector<std::string> refused;  // log lines of the bodies refuse() took out
     std::uint64_t nextSerial = 0;
 
     b2Filter filterFor(const Collider& c) const {
@@ -258,14 +264,18 @@ struct PhysicsWorld::Impl {
 
     void add(Collider& c) {
         if (fixtures.count(&c)) return;
-        PhysicsBody& body = bodyFor(c.object());
         auto record = std::make_unique<Fixture>();
         Fixture& f = *record;
         f.collider = &c;
         f.box = dynamic_cast<const BoxCollider*>(&c);
         f.circle = dynamic_cast<const CircleCollider*>(&c);
-        f.body = &body;
         f.source = f.sourceNow(c.object().lossyScale());
+        if (const char* why =
+                insaneReason(c.object().position().xy(), zAngleRadians(c.object().rotation()),
+                             specOf(f.source, f.circle != nullptr)))
+            throw EngineError(std::string(why) + ": the collider is kept out of the physics world");
+        PhysicsBody& body = bodyFor(c.object());
+        f.body = &body;
         f.filter = filterFor(c);
         f.trigger = c.isTrigger();
         f.order = nextOrder++;
@@ -327,19 +337,24 @@ struct PhysicsWorld::Impl {
     }
 
     /// Carries the body's type (before a step only: queries keep it waiting), transform,
-    /// shapes and flags into Box2D where they differ from what it holds.
-    void carryIn(PhysicsBody& b, bool beforeStep) {
+    /// shapes and flags into Box2D where they differ from what it holds. False when the body
+    /// left the world instead (refuse()).
+    bool carryIn(PhysicsBody& b, bool beforeStep) {
         if (beforeStep && b.typeStale) {
             b2BodyType type = rigidBodyOf(b) ? b2_dynamicBody : b2_staticBody;
             if (b.body->GetType() != type) b.body->SetType(type);
             b.typeStale = false;
         }
-        if (!b.placementStale) return;
+        if (!b.placementStale) return true;
         b.placementStale = false;
         const GameObject& o = *b.object;
         const Vec2 position = o.position().xy();
         const Quat rotation = o.rotation();
         const Vec3 scale = o.lossyScale();
+        for (const Fixture* f : b.fixtures)
+            if (const char* why = insaneReason(position, zAngleRadians(rotation),
+                                               specOf(f->sourceNow(scale), f->circle != nullptr)))
+                return refuse(b, why);
         bool reshaped = false;
         for (Fixture* f : b.fixtures)
             reshaped |= carryIn(*f, scale);
@@ -355,6 +370,20 @@ struct PhysicsWorld::Impl {
             b.body->SetTransform(toB2(position), b.appliedAngle);
             b.appliedPosition = position;
         }
+        return true;
+    }
+
+    /// Game code moved, scaled or sped a body to where Box2D would assert: every collider of
+    /// it leaves the world (until it is activated again), with one line for the log. Always
+    /// false, for the carry-in that found it.
+    bool refuse(PhysicsBody& b, const char* why) {
+        refused.push_back(b.object->path() + ": " + why +
+                          ": its colliders are taken out of the physics world");
+        b.queued = false;  // the walk that found it is under way over the queue
+        const std::vector<Fixture*> leaving = b.fixtures;
+        for (Fixture* f : leaving)
+            remove(*f->collider);
+        return false;
     }
 
     /// Carries in the bodies told of a change, in creation order, so that Box2D sees the same
@@ -370,7 +399,7 @@ struct PhysicsWorld::Impl {
             std::sort(changed.begin(), changed.end(), bySerial);
         std::size_t kept = 0;
         for (PhysicsBody* b : changed) {
-            carryIn(*b, beforeStep);
+            if (!carryIn(*b, beforeStep)) continue;
             if (b->typeStale) {
                 b->queueIndex = kept;
                 changed[kept++] = b;
@@ -385,9 +414,15 @@ struct PhysicsWorld::Impl {
     void carryInBeforeStep() {
         squeezeOrder();
         carryInChanged(true);
-        for (PhysicsBody* b : order)
-            if (b && b->body->GetType() == b2_dynamicBody)
-                if (RigidBody* rb = rigidBodyOf(*b)) b->body->SetLinearVelocity(toB2(rb->velocity));
+        for (PhysicsBody* b : order) {
+            if (!b || b->body->GetType() != b2_dynamicBody) continue;
+            RigidBody* rb = rigidBodyOf(*b);
+            if (!rb) continue;
+            if (!physics_limits::sane(rb->velocity, physics_limits::kMaxSpeed))
+                refuse(*b, "its velocity is not finite or too large");
+            else
+                b->body->SetLinearVelocity(toB2(rb->velocity));
+        }
     }
 
     /// Writes moving bodies back to their objects.
@@ -479,6 +514,10 @@ std::vector<PhysicsWorld::Contact> PhysicsWorld::step(float dt) {
     return contacts;
 }
 
+std::vector<std::string> PhysicsWorld::takeRefused() {
+    return std::exchange(impl_->refused, {});
+}
+
 bool PhysicsWorld::isLive(const Collider& c) const {
     return impl_->find(c) != nullptr && c.enabled();
 }
@@ -486,6 +525,8 @@ bool PhysicsWorld::isLive(const Collider& c) const {
 std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
                                                    LayerMask mask) const {
     impl_->carryInChanged(false);
+    // A query box beyond the bounds would overflow inside Box2D's tree: nothing is out there.
+    if (!physics_limits::sane(centre) || !physics_limits::sane(radius)) return {};
     radius = std::max(radius, 0.0f);
     b2CircleShape circle;
     circle.m_radius = radius;
@@ -509,6 +550,7 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
 
 std::vector<Collider*> PhysicsWorld::collidersAt(Vec2 point) const {
     impl_->carryInChanged(false);
+    if (!physics_limits::sane(point)) return {};
     std::vector<std::pair<std::uint64_t, Collider*>> hits;
     Vec2 slop{kPointSlop, kPointSlop};
     for (b2Fixture* f : impl_->inBox(point - slop, point + slop)) {

@@ -54,6 +54,10 @@ class PhysicsWorld {
     /// Carries transforms, flags and velocities into Box2D, steps `dt`, carries moving bodies
     /// back, and returns the contacts that began in this step and involve a trigger.
     std::vector<Contact> step(float dt);
+    /// What the carry-ins since the last call took out of the world, one log line per body: a
+    /// transform, shape or velocity that game code made non-finite or too large
+    /// (engine/physics/PhysicsLimits.h). Such a collider is back only when activated again.
+    std::vector<std::string> takeRefused();
     /// Whether the collider is still in the world and enabled (checked before dispatch).
     bool isLive(const Collider& c) const;
 

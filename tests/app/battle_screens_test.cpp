@@ -39,7 +39,7 @@ TEST_F(BattleScreens, EachWaveIsAnnouncedWithWhatTheNextOneBrings) {
     EXPECT_EQ(label("Canvas/Hud/WaveBanner/Next"), "Next wave: Saucer");
     runFor(3);
     EXPECT_FALSE(shown("Canvas/Hud/WaveBanner"));
-    playFor(24.5f);  // wave 1 lasts 26 s
+    playFor(21.5f);  // wave 1 lasts 22 s, and ends at the spawn pass of 24 s
     EXPECT_TRUE(shown("Canvas/Hud/WaveBanner")) << label("Canvas/Hud/Info/WaveNumber");
     EXPECT_EQ(label("Canvas/Hud/WaveBanner/Title"), "Wave 2 of 5");
     EXPECT_EQ(label("Canvas/Hud/WaveBanner/Next"), "Next wave: Rocket");

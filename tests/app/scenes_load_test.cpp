@@ -315,8 +315,10 @@ TEST_F(GameScene, ATankOnAnyPadReachesEveryShootingEnemyHaltedAtTheStopLine) {
             if (auto* turret = dynamic_cast<battle::TurretFireCycle*>(c.get()))
                 reach = std::min(reach, turret->targetingRange);
     for (int n = 1; n <= 10; ++n) {
+        // Set-up 10 holds its spawner in its stream, beside the scaling of the late battles.
+        const std::string setup = "Battles/Battle" + std::to_string(n);
         auto& spawner =
-            at("Battles/Battle" + std::to_string(n) + "/Spawner").require<battle::EnemySpawner>();
+            at(setup + (n == 10 ? "/Stream/Spawner" : "/Spawner")).require<battle::EnemySpawner>();
         const engine::Aabb area = spawner.spawnArea->bounds();
         for (const engine::ObjectRef& prefab : spawner.enemyPrefabs) {
             if (prefab->tag != "Enemy") continue;
