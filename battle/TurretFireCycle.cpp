@@ -10,7 +10,6 @@
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "meta/ScreenEffects.h"
 
 namespace battle {
 
@@ -170,8 +169,7 @@ void TurretFireCycle::PlayMuzzleEffect() {
 }
 
 void TurretFireCycle::PunchRotationPoint() {
-    scene().tweens().punchScale(turretRotationPoint.get(), meta::punchSize(world(), kShotPunch),
-                                kShotPunchSeconds);
+    scene().tweens().punchScale(turretRotationPoint.get(), kShotPunch, kShotPunchSeconds);
 }
 
 }  // namespace battle

@@ -1,5 +1,6 @@
 #include "battle/enemyHealth.h"
 
+#include "battle/RewardSink.h"
 #include "battle/Tags.h"
 #include "battle/enemyBullet.h"
 #include "engine/GameObject.h"
@@ -7,9 +8,6 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
-#include "meta/CoinMaster.h"
-#include "meta/ScreenEffects.h"
-#include "progression/ExperienceManager.h"
 
 namespace battle {
 
@@ -82,13 +80,12 @@ void enemyHealth::TakeDamage(int dmg) {
     healthSlider->setValue(static_cast<float>(hitPoints));
 
     engine::Tweens& tweens = scene().tweens();
-    tweens.punchScale(object(), meta::punchSize(world(), {-0.1f, -0.1f, -0.1f}), kHitPunchSeconds);
+    tweens.punchScale(object(), {-0.1f, -0.1f, -0.1f}, kHitPunchSeconds);
     // Started from the colour at this hit, so a hit during a flash starts part-way yellow.
     const engine::Ref<enemyHealth> self(this);
-    tweens.color(
-        object(), spriteRenderer->color, meta::flashColor(world(), kHitFlash), kHitFlashSeconds,
-        engine::Ease::OutExpo, [self](engine::Color c) { self->UpdateColor(c); },
-        [self] { self->ResetColor(); });
+    tweens.flash(
+        object(), spriteRenderer->color, kHitFlash, kHitFlashSeconds, engine::Ease::OutExpo,
+        [self](engine::Color c) { self->UpdateColor(c); }, [self] { self->ResetColor(); });
     world().events().post("enemy.hit");
 
     if (hitPoints > 0) return;
@@ -125,12 +122,12 @@ void enemyHealth::die() {
     // The punch and the flash end here, so ResetColor is not called.
     scene().tweens().stopAll(object());
     world().events().post("enemy.death");
-    progression::ExperienceManager::instance->GainExperience(experienceValue);
+    RewardSink::experience->receiveReward(experienceValue);
     vfxx();
     if (coinPrefab) {
         // The coin flies to the counter on its own; the coins count at once.
         scene().clone(coinPrefab.get(), object().position(), engine::Quat::identity());
-        meta::CoinMaster::instance->AddCoins(coinsDropped);
+        RewardSink::coins->receiveReward(coinsDropped);
     }
     scene().destroy(object());
 }

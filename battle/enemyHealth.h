@@ -1,9 +1,9 @@
 #pragma once
 // An enemy: moves straight down, stops at the base ("playerbase") or a stop marker ("stop")
 // and shoots from then on (shooting enemies, tag "Enemy"), shows its hit points on a health
-// bar, squashes and flashes yellow on a hit, and on death pays experience and coins and
-// removes itself. A rocket enemy (tag "EnemyRocket") never stops; the base removes it when it
-// crashes (hpBase).
+// bar, squashes and flashes yellow on a hit, and on death pays experience and coins (through
+// RewardSink) and removes itself. A rocket enemy (tag "EnemyRocket") never stops; the base
+// removes it when it crashes (hpBase).
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"

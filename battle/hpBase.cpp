@@ -11,7 +11,6 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
-#include "meta/ScreenEffects.h"
 
 namespace battle {
 
@@ -59,8 +58,7 @@ void hpBase::onContactBegin(engine::Collider& other) {
 }
 
 void hpBase::punchShip() {
-    scene().tweens().punchScale(ship.get(), meta::punchSize(world(), {-0.1f, -0.1f, -0.1f}),
-                                kShipPunchSeconds);
+    scene().tweens().punchScale(ship.get(), {-0.1f, -0.1f, -0.1f}, kShipPunchSeconds);
     world().events().post("base.hit");
 }
 

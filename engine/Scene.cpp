@@ -165,7 +165,9 @@ Scene::Scene(World& world, std::string name)
     : world_(&world),
       name_(std::move(name)),
       physics_(std::make_unique<PhysicsWorld>()),
-      tweens_(std::make_unique<Tweens>()) {}
+      tweens_(std::make_unique<Tweens>()) {
+    tweens_->setStrength(world.effectStrength());
+}
 
 Scene::~Scene() {
     deactivateAll();

@@ -148,6 +148,7 @@ void Tweens::punchScale(GameObject& object, Vec3 punch, float duration) {
     };
     takeOver(tweens_);
     takeOver(added_);
+    punch = punch * strength_;
     auto t = std::make_unique<Tween>();
     t->object = object.ref();
     t->duration = duration;
@@ -182,6 +183,14 @@ void Tweens::color(GameObject& owner, Color from, Color to, float duration, Ease
     };
     t->onComplete = std::move(onComplete);
     add(std::move(t));
+}
+
+void Tweens::flash(GameObject& owner, Color from, Color to, float duration, Ease ease,
+                   std::function<void(Color)> onStep, Callback onComplete) {
+    auto fromWhite = [this](float channel) { return 1 + (channel - 1) * strength_; };
+    const Color target =
+        strength_ >= 1 ? to : Color{fromWhite(to.r), fromWhite(to.g), fromWhite(to.b), to.a};
+    color(owner, from, target, duration, ease, std::move(onStep), std::move(onComplete));
 }
 
 void Tweens::stopAll(const GameObject& object) {

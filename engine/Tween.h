@@ -38,13 +38,23 @@ class Tweens {
     /// Turns to an absolute z angle along the shorter way.
     void rotateToZ(GameObject& object, float zDegrees, float duration, Ease ease,
                    Callback onComplete = {});
-    /// The local scale springs by `punch` in a decaying swing and ends exactly where it was.
-    /// A punch while another punch runs replaces it and springs from the same rest scale.
+    /// How strongly punches and flashes play: 1 in full (the default), less for a player who
+    /// asked for calmer effects. Moves, turns, fades and plain colour tweens are never scaled.
+    void setStrength(float strength) { strength_ = strength; }
+    float strength() const { return strength_; }
+
+    /// The local scale springs by `punch` (times the strength) in a decaying swing and ends
+    /// exactly where it was. A punch while another punch runs replaces it and springs from the
+    /// same rest scale.
     void punchScale(GameObject& object, Vec3 punch, float duration);
     /// Fades a sprite's alpha linearly; the tween belongs to the sprite's object.
     void fadeAlpha(Sprite& sprite, float alpha, float duration);
     /// Animates a colour from `from` to `to`, handing each intermediate colour to `onStep`.
     void color(GameObject& owner, Color from, Color to, float duration, Ease ease,
+               std::function<void(Color)> onStep, Callback onComplete = {});
+    /// A colour tween toward a flash colour: at a strength below 1 the flash goes only that
+    /// share of the way from white toward `to`.
+    void flash(GameObject& owner, Color from, Color to, float duration, Ease ease,
                std::function<void(Color)> onStep, Callback onComplete = {});
     /// Ends the object's tweens without their completion. Tweens also end, silently, once
     /// their object is gone. Callback failures are one warning line each ("Tween on <path>").
@@ -60,6 +70,7 @@ class Tweens {
     void add(std::unique_ptr<Tween> t);
     std::vector<std::unique_ptr<Tween>> tweens_;
     bool updating_ = false;
+    float strength_ = 1;
     std::vector<std::unique_ptr<Tween>> added_;
 };
 

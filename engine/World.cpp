@@ -102,6 +102,11 @@ void World::discardScene() {
     pressedButton_.reset();
 }
 
+void World::setEffectStrength(float strength) {
+    effectStrength_ = strength;
+    if (scene_) scene_->tweens().setStrength(strength);
+}
+
 Camera* World::mainCamera() const {
     if (!scene_) return nullptr;
     const auto& cameras = scene_->cameras_;

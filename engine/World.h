@@ -85,6 +85,12 @@ class World {
     Vec2 canvasToScreen(Vec2 canvas) const;
     Vec2 screenToCanvas(Vec2 screen) const;
 
+    // --- presentation ---------------------------------------------------------------------
+    /// The strength of every scene's punches and flashes (Tweens::setStrength), kept across
+    /// reloads: 1 in full; the program lowers it when the player asks for calmer effects.
+    void setEffectStrength(float strength);
+    float effectStrength() const { return effectStrength_; }
+
     // --- the frame loop -------------------------------------------------------------------
     /// Runs one frame of `dt` unscaled seconds (engine/README.md lists the order).
     void frame(float dt);
@@ -150,6 +156,7 @@ class World {
     bool inFrame_ = false;
     int momentDepth_ = 0;  // guarded() calls under way
     Vec2 screen_{1080, 1920};
+    float effectStrength_ = 1;
     ObjectRef pointerTarget_;  // the object the pointer press went to
     ObjectRef pressedButton_;  // the button the pointer press went to
 };

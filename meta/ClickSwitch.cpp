@@ -1,7 +1,7 @@
 #include "meta/ClickSwitch.h"
 
+#include "engine/Bind.h"
 #include "engine/GameObject.h"
-#include "meta/Bind.h"
 
 namespace meta {
 
@@ -12,7 +12,7 @@ void ClickSwitch::reflect(engine::FieldVisitor& f) {
 }
 
 void ClickSwitch::onFirstFrame() {
-    button->addListener(bindMethod(*this, &ClickSwitch::Switch));
+    button->addListener(engine::bindMethod(*this, &ClickSwitch::Switch));
 }
 
 void ClickSwitch::Switch() {

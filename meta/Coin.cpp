@@ -1,12 +1,12 @@
 #include "meta/Coin.h"
 
+#include "engine/Bind.h"
 #include "engine/Camera.h"
 #include "engine/Errors.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/ui/UiRect.h"
-#include "meta/Bind.h"
 
 namespace meta {
 
@@ -27,7 +27,7 @@ void Coin::onFirstFrame() {
     targetPosition = camera->screenToWorldOnPlane(screen, onCanvas.z);
 
     scene().tweens().moveTo(object(), targetPosition, kFlightSeconds, engine::Ease::InOutQuad,
-                            bindMethod(*this, &Coin::OnComplete));
+                            engine::bindMethod(*this, &Coin::OnComplete));
 }
 
 void Coin::OnComplete() {

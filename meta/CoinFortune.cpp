@@ -1,8 +1,8 @@
 #include "meta/CoinFortune.h"
 
+#include "engine/Bind.h"
 #include "engine/Format.h"
 #include "engine/Scene.h"
-#include "meta/Bind.h"
 #include "meta/CoinMaster.h"
 
 namespace meta {
@@ -16,7 +16,7 @@ void CoinFortune::reflect(engine::FieldVisitor& f) {
 }
 
 void CoinFortune::onFirstFrame() {
-    okButton->addListener(bindMethod(*this, &CoinFortune::Reward));
+    okButton->addListener(engine::bindMethod(*this, &CoinFortune::Reward));
     rewardText->text = engine::formatInt(rewardcoins);
 }
 

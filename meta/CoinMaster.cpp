@@ -17,7 +17,10 @@ void CoinMaster::reflect(engine::FieldVisitor& f) {
 
 void CoinMaster::onCreate() {
     // A second live wallet never takes over; the previous scene's wallet no longer counts.
-    if (!instance) instance = this;
+    if (!instance) {
+        instance = this;
+        battle::RewardSink::coins = this;
+    }
     coinCount = world().settings().getInt(progression::kCoinsKey, progression::kCoinsDefault);
     coinText->text = engine::formatInt(coinCount);
 }

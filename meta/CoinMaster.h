@@ -2,8 +2,10 @@
 // The coin wallet: owns the player's coins, keeps them under "Coins" in the stored settings and
 // shows them, together with the coins earned since the scene was loaded.
 //
-// Every other behaviour reaches the wallet through `CoinMaster::instance`. Spenders test
-// affordability with CanAfford() (equal is enough) before calling aCoins().
+// Every other behaviour reaches the wallet through `CoinMaster::instance`; kills pay into it as
+// battle::RewardSink::coins. Spenders test affordability with CanAfford() (equal is enough)
+// before calling aCoins().
+#include "battle/RewardSink.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Reflect.h"
@@ -11,7 +13,7 @@
 
 namespace meta {
 
-class CoinMaster : public engine::Component {
+class CoinMaster : public battle::RewardSink {
     ENGINE_COMPONENT(CoinMaster)
   public:
     /// The single wallet. Empty until a wallet is created, and empty again once that wallet's
@@ -37,6 +39,8 @@ class CoinMaster : public engine::Component {
     /// then shows the count on `coinText` and the earned figure on `earned` and `earned2`.
     /// Called by a dying enemy, the coin prize, the space bar and SomeMethod.
     void AddCoins(int amount);
+    /// A killed enemy's coins.
+    void receiveReward(int amount) override { AddCoins(amount); }
     /// Spends `amount`: the count drops, is stored and shown; the earned figure is untouched.
     /// Does not test the balance: callers pay only when CanAfford(amount).
     void aCoins(int amount);

@@ -1,8 +1,8 @@
 #include "meta/DefeatScreen.h"
 
+#include "engine/Bind.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "meta/Bind.h"
 #include "meta/LevelEvents.h"
 #include "progression/ProgressKeys.h"
 
@@ -26,7 +26,7 @@ void DefeatScreen::onFirstFrame() {
     currentLevel =
         world().settings().getInt(progression::kCurrentLevelKey, progression::kCurrentLevelDefault);
     reportLevelEvent(world().analytics(), kLevelFailedEvent, currentLevel);
-    MenuButton->addListener(bindMethod(*this, &DefeatScreen::GoToMenu));
+    MenuButton->addListener(engine::bindMethod(*this, &DefeatScreen::GoToMenu));
 }
 
 void DefeatScreen::GoToMenu() {

@@ -2,10 +2,10 @@
 
 #include <climits>
 
+#include "engine/Bind.h"
 #include "engine/Errors.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "meta/Bind.h"
 #include "meta/LevelEvents.h"
 #include "progression/ProgressKeys.h"
 
@@ -55,8 +55,8 @@ void LevelsManager::onFirstFrame() {
     currentLevel =
         world().settings().getInt(progression::kCurrentLevelKey, progression::kCurrentLevelDefault);
     UpdateLevelText();
-    nextLevelButton->addListener(bindMethod(*this, &LevelsManager::GoToNextLevel));
-    PlayButton->addListener(bindMethod(*this, &LevelsManager::OpenLv));
+    nextLevelButton->addListener(engine::bindMethod(*this, &LevelsManager::GoToNextLevel));
+    PlayButton->addListener(engine::bindMethod(*this, &LevelsManager::OpenLv));
 }
 
 void LevelsManager::UpdateLevelText() {

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <string>
 
+#include "engine/Bind.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "meta/Bind.h"
 
 namespace meta {
 
@@ -45,9 +45,9 @@ void PauseMenu::onDeactivate() {
 }
 
 void PauseMenu::onFirstFrame() {
-    MenuButton->addListener(bindMethod(*this, &PauseMenu::GoToMenu));
-    ResumeButton->addListener(bindMethod(*this, &PauseMenu::Resume));
-    lp->addListener(bindMethod(*this, &PauseMenu::Linkp));
+    MenuButton->addListener(engine::bindMethod(*this, &PauseMenu::GoToMenu));
+    ResumeButton->addListener(engine::bindMethod(*this, &PauseMenu::Resume));
+    lp->addListener(engine::bindMethod(*this, &PauseMenu::Linkp));
 }
 
 void PauseMenu::GoToMenu() {

@@ -1,8 +1,8 @@
 #include "meta/PlayerNotice.h"
 
+#include "engine/Bind.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "meta/Bind.h"
 
 namespace meta {
 
@@ -19,7 +19,7 @@ void PlayerNotice::onFirstFrame() {
     // Remembered first: a scene whose panel is missing reports that once, not on every load.
     config.set(kStoreNoticeShownKey, "1");
     label->text = notice;
-    okButton->addListener(bindMethod(*this, &PlayerNotice::Hide));
+    okButton->addListener(engine::bindMethod(*this, &PlayerNotice::Hide));
     panel->setActive(true);
 }
 

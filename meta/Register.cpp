@@ -4,24 +4,15 @@
 #include "meta/Coin.h"
 #include "meta/CoinFortune.h"
 #include "meta/CoinMaster.h"
-#include "meta/CoolingStripes.h"
 #include "meta/DefeatScreen.h"
-#include "meta/FirstRunHint.h"
-#include "meta/GameSpeed.h"
 #include "meta/LevelsManager.h"
 #include "meta/PauseControl.h"
 #include "meta/PauseMenu.h"
 #include "meta/PlayerNotice.h"
-#include "meta/PreferenceChoice.h"
-#include "meta/PreferenceStepper.h"
-#include "meta/PreferenceToggle.h"
-#include "meta/RangeRing.h"
 #include "meta/RowLayout.h"
-#include "meta/SaveFolderText.h"
 #include "meta/SocialInit.h"
 #include "meta/SpinButton.h"
 #include "meta/WheelOfFortune.h"
-#include "meta/WheelTicks.h"
 
 namespace meta {
 
@@ -40,16 +31,6 @@ void registerBehaviours(engine::Registry& registry) {
     // Scene plumbing: screen switches and the card row.
     registry.add<ClickSwitch>();
     registry.add<RowLayout>();
-    // Player comforts: speed, settings, hints, a tank's reach, the striped cooling gauge.
-    registry.add<GameSpeed>();
-    registry.add<PreferenceToggle>();
-    registry.add<PreferenceChoice>();
-    registry.add<PreferenceStepper>();
-    registry.add<SaveFolderText>();
-    registry.add<FirstRunHint>();
-    registry.add<RangeRing>();
-    registry.add<CoolingStripes>();
-    registry.add<WheelTicks>();
 }
 
 }  // namespace meta

@@ -1,7 +1,7 @@
 #include "meta/SpinButton.h"
 
+#include "engine/Bind.h"
 #include "engine/Format.h"
-#include "meta/Bind.h"
 #include "meta/CoinMaster.h"
 
 namespace meta {
@@ -18,7 +18,7 @@ void SpinButton::reflect(engine::FieldVisitor& f) {
 }
 
 void SpinButton::onFirstFrame() {
-    spinButton->addListener(bindMethod(*this, &SpinButton::OnSpinButtonClicked));
+    spinButton->addListener(engine::bindMethod(*this, &SpinButton::OnSpinButtonClicked));
 }
 
 void SpinButton::onFrame() {

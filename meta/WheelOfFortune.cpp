@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Bind.h"
 #include "engine/Errors.h"
 #include "engine/Format.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "meta/Bind.h"
 #include "meta/CoinFortune.h"
 #include "meta/CoinMaster.h"
 #include "progression/CardsUpgrades.h"
@@ -55,7 +55,7 @@ void WheelOfFortune::onFirstFrame() {
     PopulateObjectList();
     anglePerItem = kAnglePerItem;
     totalItems = kPrizesOnWheel;
-    spinButton->addListener(bindMethod(*this, &WheelOfFortune::StartSpinning));
+    spinButton->addListener(engine::bindMethod(*this, &WheelOfFortune::StartSpinning));
     spinButton->interactable = affordable();
     for (int k = 0; k < static_cast<int>(textObjectsList.size()); ++k)
         labelSegment(k);
@@ -131,7 +131,7 @@ engine::Routine WheelOfFortune::SpinWheel() {
     int stop = world().random().range(0, totalItems);
     scene().tweens().rotateToZ(wheelSprite.get(), static_cast<float>(-(stop * anglePerItem)),
                                kFinalTurnSeconds, engine::Ease::OutCubic,
-                               bindMethod(*this, &WheelOfFortune::OnSpinComplete));
+                               engine::bindMethod(*this, &WheelOfFortune::OnSpinComplete));
 }
 
 int WheelOfFortune::segmentIndexForAngle(float zDegrees, int anglePerItem, int totalItems) {

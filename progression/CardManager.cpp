@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/Bind.h"
 #include "engine/Errors.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -71,7 +72,7 @@ void CardManager::offerUpgrade(GameSettings& settings, TankKind kind) {
 
     engine::Button& b = button.get();
     b.removeAllListeners();
-    b.addListener([self = engine::Ref<CardManager>(this)] { self->SendUpdate(); });
+    b.addListener(engine::bindMethod(*this, &CardManager::SendUpdate));
     b.addListener([g = engine::Ref<GameSettings>(settings), kind] { g->upgrade(kind); });
 }
 

@@ -1,5 +1,6 @@
 #include "progression/CardsUpgrades.h"
 
+#include "engine/Bind.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -39,7 +40,7 @@ void CardsUpgrades::reflect(engine::FieldVisitor& f) {
 }
 
 void CardsUpgrades::onFirstFrame() {
-    okButton->addListener([self = engine::Ref<CardsUpgrades>(this)] { self->CloseWindow(); });
+    okButton->addListener(engine::bindMethod(*this, &CardsUpgrades::CloseWindow));
 }
 
 void CardsUpgrades::onActivate() {

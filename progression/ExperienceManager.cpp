@@ -25,6 +25,7 @@ void ExperienceManager::onCreate() {
         return;
     }
     instance = this;
+    battle::RewardSink::experience = this;
 }
 
 void ExperienceManager::onDeactivate() {

@@ -4,9 +4,11 @@
 // opens the card-pick panel `StartPick`. Experience and level live in memory only; each
 // battle (a fresh scene) starts at level 0.
 //
-// Every other behaviour reaches the manager through `ExperienceManager::instance`.
+// Every other behaviour reaches the manager through `ExperienceManager::instance`; kills pay
+// into it as battle::RewardSink::experience.
 #include <vector>
 
+#include "battle/RewardSink.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Reflect.h"
@@ -16,7 +18,7 @@
 
 namespace progression {
 
-class ExperienceManager : public engine::Component {
+class ExperienceManager : public battle::RewardSink {
     ENGINE_COMPONENT(ExperienceManager)
   public:
     /// The single manager. Empty until a manager is created, and empty again once that
@@ -38,14 +40,17 @@ class ExperienceManager : public engine::Component {
 
     void reflect(engine::FieldVisitor& f) override;
 
-    /// Registers as `instance`, or warns and stays unregistered when one is already set.
+    /// Registers as `instance` and as the kills' experience sink, or warns and stays
+    /// unregistered when one is already set.
     void onCreate() override;
     /// A level-up cut short by the deactivation must not block the ones to come.
     void onDeactivate() override;
 
     /// Adds experience (a killed enemy's value), starts a level-up when the threshold is
-    /// reached and animates the bar. Called by enemyHealth on `instance`.
+    /// reached and animates the bar.
     void GainExperience(int amount);
+    /// A killed enemy's experience.
+    void receiveReward(int amount) override { GainExperience(amount); }
 
   private:
     void CheckExperienceOverflow();

@@ -9,11 +9,11 @@
 #include "app/core/Registration.h"
 #include "app/core/SettingsFile.h"
 #include "app/core/StartupError.h"
+#include "comforts/PreferenceKeys.h"
 #include "engine/ProgressStore.h"
 #include "engine/Scene.h"
 #include "engine/scene/Dump.h"
 #include "meta/PlayerNotice.h"
-#include "meta/PreferenceKeys.h"
 
 namespace app {
 
@@ -39,11 +39,12 @@ Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web)
                                         : std::make_unique<engine::Log>(options_.logPath);
     engine::Config config = readConfig(*log);
     world_ = std::make_unique<engine::World>(makePlatform(std::move(log), config, std::move(web)));
+    followReducedFlashes();
     world_->config() = std::move(config);
     // The menu's PlayerNotice shows it to the player.
     if (!storeNotice_.empty()) world_->config().set(meta::kStoreNoticeKey, storeNotice_);
     // The settings panel shows the player where the save lives.
-    world_->config().set(meta::kSaveFolderKey,
+    world_->config().set(comforts::kSaveFolderKey,
                          fs::absolute(fs::path(options_.savePath)).parent_path().string());
     loadScene(path);
 }
@@ -56,6 +57,17 @@ engine::Config Game::readConfig(engine::Log& log) const {
     return config;
 }
 
+void Game::followReducedFlashes() {
+    auto apply = [&world = *world_] {
+        const bool reduced = world.preferences().getInt(comforts::kPrefReducedFlashes, 0) != 0;
+        world.setEffectStrength(reduced ? comforts::kReducedFlashStrength : 1);
+    };
+    apply();
+    preferences_->onChange([apply](const std::string& key) {
+        if (key == comforts::kPrefReducedFlashes) apply();
+    });
+}
+
 engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engine::Config& config,
                                     std::unique_ptr<engine::WebOpener> web) {
     engine::Platform platform;
@@ -66,8 +78,10 @@ engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engi
     platform.analytics = std::make_unique<engine::LocalAnalytics>(options_.analyticsPath,
                                                                   config.get("analyticsKey"));
     platform.web = std::move(web);
-    platform.preferences =
+    auto preferences =
         std::make_unique<Preferences>(Preferences::pathBeside(options_.savePath), *log);
+    preferences_ = preferences.get();
+    platform.preferences = std::move(preferences);
     platform.seed = options_.seed ? *options_.seed : freshSeed();
     if (!options_.seed)
         log->info("seed " + std::to_string(platform.seed) + " (--seed repeats this run)");

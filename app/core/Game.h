@@ -13,6 +13,8 @@
 
 namespace app {
 
+class Preferences;
+
 class Game {
   public:
     /// Throws StartupError: status 2 for a broken scene or settings file (the SceneError text
@@ -40,6 +42,8 @@ class Game {
     engine::Platform makePlatform(std::unique_ptr<engine::Log> log, const engine::Config& config,
                                   std::unique_ptr<engine::WebOpener> web);
     void loadScene(const std::string& path);
+    /// The world's effect strength follows the player's reduced-flashes preference.
+    void followReducedFlashes();
 
     Options options_;
     std::string assets_;
@@ -47,6 +51,7 @@ class Game {
     engine::Registry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
     std::unique_ptr<engine::World> world_;
+    Preferences* preferences_ = nullptr;  // owned by the world
 };
 
 }  // namespace app

@@ -97,6 +97,7 @@ void Preferences::set(const std::string& key, Value value) {
         return;
     values_[key] = value;
     dirty_ = true;
+    if (listener_) listener_(key);
 }
 
 void Preferences::flush() {

@@ -8,6 +8,7 @@
 // never half of either. A missing file gives the defaults; a broken one gives them too, with
 // one warning line, and is replaced at the next flush. Nothing here throws: a file that
 // cannot be written is said once in the log and tried again at the next flush.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -34,6 +35,10 @@ class Preferences final : public engine::SettingsStore {
     void setFloat(const std::string& key, float value) override;
     /// Writes the file when a value changed since the last successful write.
     void flush() override;
+    /// Called with the key after every write that changes a value.
+    void onChange(std::function<void(const std::string& key)> listener) {
+        listener_ = std::move(listener);
+    }
     /// Something changed that is not on disk yet.
     bool dirty() const { return dirty_; }
 
@@ -52,7 +57,9 @@ class Preferences final : public engine::SettingsStore {
     engine::Log& log_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
-    std::string lastProblem_;  // said once until it changes or a write succeeds
+    std::string lastProblem_;
+    std::function<void(const std::string& key)>
+        listener_;  // said once until it changes or a write succeeds
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/core/Registration.h"
 
 #include "battle/Register.h"
+#include "comforts/Register.h"
 #include "meta/Register.h"
 #include "progression/Register.h"
 
@@ -11,6 +12,7 @@ engine::Registry makeGameRegistry() {
     battle::registerBehaviours(registry);
     progression::registerBehaviours(registry);
     meta::registerBehaviours(registry);
+    comforts::registerBehaviours(registry);
     return registry;
 }
 

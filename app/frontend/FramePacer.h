@@ -3,7 +3,7 @@
 // steps of 1/60 s (FrameClock); each step runs `speed` engine frames of the normal 1/60 s, so
 // fast-forward makes more whole frames, never longer ones: no collision is skipped and the
 // game's own time scale (card pick, pause, defeat) is untouched. The speed comes from the
-// game's "speed.N" events (meta::GameSpeed). SDL-free.
+// game's "speed.N" events (comforts::GameSpeed). SDL-free.
 #include <string>
 
 #include "app/frontend/FrameClock.h"

@@ -1,6 +1,6 @@
 #include "app/frontend/PlayerSettings.h"
 
-#include "meta/PreferenceKeys.h"
+#include "comforts/PreferenceKeys.h"
 
 namespace app {
 
@@ -14,11 +14,11 @@ PlayerSettings::PlayerSettings(SDL_Window* window, engine::SettingsStore& prefer
 
 bool PlayerSettings::startsFullscreen(const engine::SettingsStore& preferences,
                                       std::optional<bool> commandLine) {
-    return commandLine.value_or(preferences.getInt(meta::kPrefFullscreen, 0) != 0);
+    return commandLine.value_or(preferences.getInt(comforts::kPrefFullscreen, 0) != 0);
 }
 
 bool PlayerSettings::storedFullscreen() const {
-    return preferences_.getInt(meta::kPrefFullscreen, 0) != 0;
+    return preferences_.getInt(comforts::kPrefFullscreen, 0) != 0;
 }
 
 void PlayerSettings::apply() {
@@ -26,16 +26,16 @@ void PlayerSettings::apply() {
         seenStored_ = stored;
         setFullscreen(stored);
     }
-    const int cap = preferences_.getInt(meta::kPrefFrameCap, meta::kFrameCapDefault);
+    const int cap = preferences_.getInt(comforts::kPrefFrameCap, comforts::kFrameCapDefault);
     frameCap_ = cap == 30 || cap == 60 ? cap : 0;
-    sound_.apply(preferences_.getInt(meta::kPrefSoundOn, meta::kSoundOnDefault) != 0,
-                 preferences_.getFloat(meta::kPrefSoundVolume, meta::kSoundVolumeDefault),
-                 preferences_.getInt(meta::kPrefMusicOn, meta::kMusicOnDefault) != 0);
+    sound_.apply(preferences_.getInt(comforts::kPrefSoundOn, comforts::kSoundOnDefault) != 0,
+                 preferences_.getFloat(comforts::kPrefSoundVolume, comforts::kSoundVolumeDefault),
+                 preferences_.getInt(comforts::kPrefMusicOn, comforts::kMusicOnDefault) != 0);
 }
 
 void PlayerSettings::toggleFullscreen() {
     setFullscreen(!fullscreen_);
-    preferences_.setInt(meta::kPrefFullscreen, fullscreen_ ? 1 : 0);
+    preferences_.setInt(comforts::kPrefFullscreen, fullscreen_ ? 1 : 0);
     seenStored_ = fullscreen_;
 }
 

@@ -10,8 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "app/core/Game.h"
 #include "app/core/Preferences.h"
+#include "comforts/PreferenceKeys.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
 
 namespace {
 
@@ -138,6 +142,23 @@ TEST_F(PreferencesTest, AFileInThePlaceOfTheFolderIsSaidOnce) {
     prefs.flush();
     prefs.flush();
     EXPECT_EQ(warnings(), 1);
+}
+
+TEST_F(PreferencesTest, TheGamesEffectsFollowTheReducedFlashesPreference) {
+    writeFile(R"({"reducedFlashes": 1})");
+    app::Options options;
+    options.seed = 1;
+    options.savePath = (folder_ / "progress.db").string();
+    options.analyticsPath = (folder_ / "analytics.jsonl").string();
+    options.logPath = (folder_ / "log.txt").string();
+    app::Game game(options);
+    engine::World& world = game.world();
+    EXPECT_FLOAT_EQ(world.effectStrength(), comforts::kReducedFlashStrength);
+    world.preferences().setInt(comforts::kPrefReducedFlashes, 0);
+    EXPECT_FLOAT_EQ(world.effectStrength(), 1);
+    EXPECT_FLOAT_EQ(world.scene().tweens().strength(), 1);
+    world.preferences().setInt(comforts::kPrefReducedFlashes, 1);
+    EXPECT_FLOAT_EQ(world.scene().tweens().strength(), comforts::kReducedFlashStrength);
 }
 
 }  // namespace

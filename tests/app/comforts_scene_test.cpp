@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/core/Registration.h"
+#include "comforts/PreferenceKeys.h"
 #include "engine/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "meta/PreferenceKeys.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -85,12 +85,12 @@ TEST_F(ComfortScene, TheSettingsPanelOpensFromTheMenuAndEveryRowWritesItsPrefere
     for (const char* row : {"Sound", "Music", "Fullscreen", "FrameRate", "Flashes"})
         tap(rows + row + "/Value");
     tap(rows + "Volume/Down");
-    EXPECT_EQ(prefs().getInt(meta::kPrefSoundOn, -1), 0);
-    EXPECT_EQ(prefs().getInt(meta::kPrefMusicOn, -1), 0);
-    EXPECT_EQ(prefs().getInt(meta::kPrefFullscreen, -1), 1);
-    EXPECT_EQ(prefs().getInt(meta::kPrefFrameCap, -1), 0);
-    EXPECT_EQ(prefs().getInt(meta::kPrefReducedFlashes, -1), 1);
-    EXPECT_FLOAT_EQ(prefs().getFloat(meta::kPrefSoundVolume, -1), 0.7f);
+    EXPECT_EQ(prefs().getInt(comforts::kPrefSoundOn, -1), 0);
+    EXPECT_EQ(prefs().getInt(comforts::kPrefMusicOn, -1), 0);
+    EXPECT_EQ(prefs().getInt(comforts::kPrefFullscreen, -1), 1);
+    EXPECT_EQ(prefs().getInt(comforts::kPrefFrameCap, -1), 0);
+    EXPECT_EQ(prefs().getInt(comforts::kPrefReducedFlashes, -1), 1);
+    EXPECT_FLOAT_EQ(prefs().getFloat(comforts::kPrefSoundVolume, -1), 0.7f);
     EXPECT_EQ(label(rows + "FrameRate/Value/Label"), "Display");
 
     tap(rows + "Close");
@@ -116,7 +116,7 @@ TEST_F(ComfortScene, TheHudSpeedControlCyclesAndShowsTheSpeed) {
     EXPECT_EQ(label("Canvas/Hud/Speed/Label"), "1x");
     tap("Canvas/Hud/Speed");
     EXPECT_EQ(label("Canvas/Hud/Speed/Label"), "2x");
-    EXPECT_EQ(prefs().getInt(meta::kPrefGameSpeed, -1), 2);
+    EXPECT_EQ(prefs().getInt(comforts::kPrefGameSpeed, -1), 2);
 }
 
 TEST_F(ComfortScene, TheHintsShowOverThePickAndTheWheelOnce) {

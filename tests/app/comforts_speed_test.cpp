@@ -10,8 +10,8 @@
 
 #include "app/core/Autoplay.h"
 #include "app/core/Game.h"
+#include "comforts/GameSpeed.h"
 #include "engine/scene/Dump.h"
-#include "meta/GameSpeed.h"
 
 #ifdef SHIPGUARD_TEST_FRONTEND
 #include "app/frontend/FramePacer.h"
@@ -43,7 +43,7 @@ TEST(FramePacer, EachPacedStepRunsSpeedWholeFrames) {
 TEST(FramePacer, AStallIsPaidInAFewStepsAtMostAtEverySpeed) {
     for (int speed = 1; speed <= 3; ++speed) {
         app::FramePacer pacer;
-        pacer.onEvent(meta::GameSpeed::eventFor(speed));
+        pacer.onEvent(comforts::GameSpeed::eventFor(speed));
         EXPECT_EQ(pacer.framesDue(0), 0);
         EXPECT_EQ(pacer.framesDue(kStep * 0.5), 0);
         EXPECT_EQ(pacer.framesDue(kStep * 0.5), speed);
@@ -66,7 +66,7 @@ std::string dumpAfter(int frames, int speed, const fs::path& folder) {
     auto player = app::makeAutoplayer(options, game.world(), results);
 
     app::FramePacer pacer;
-    pacer.onEvent(meta::GameSpeed::eventFor(speed));
+    pacer.onEvent(comforts::GameSpeed::eventFor(speed));
     int run = 0;
     while (run < frames) {
         for (int n = pacer.framesDue(kStep); n > 0 && run < frames; --n, ++run) {

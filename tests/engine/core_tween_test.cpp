@@ -107,6 +107,46 @@ TEST_F(TweenTest, PunchScaleSpringsAndEndsExactlyAtTheOriginalScale) {
     EXPECT_EQ(tweens().count(), 0u);
 }
 
+TEST_F(TweenTest, TheStrengthScalesPunchesAndFlashesAndNothingElse) {
+    const engine::Color yellow{1, 0.92156863f, 0.015686275f, 1};
+    auto endOfFlash = [&] {
+        engine::Color last;
+        tweens().flash(*thing, engine::Color::white(), yellow, 0.1f, Ease::Linear,
+                       [&](engine::Color c) { last = c; });
+        step(1, 0.2f);
+        return last;
+    };
+    EXPECT_EQ(endOfFlash(), yellow);
+
+    world->setEffectStrength(0.3f);
+    tweens().punchScale(*thing, {-0.1f, -0.1f, -0.1f}, 1);
+    float deepest = 0;
+    for (int i = 0; i < 100; ++i) {
+        step(1, 0.01f);
+        deepest = std::max(deepest, 1 - thing->localScale().x);
+    }
+    EXPECT_GT(deepest, 0.015f);
+    EXPECT_LE(deepest, 0.03f + 1e-6);
+    const engine::Color calm = endOfFlash();
+    EXPECT_FLOAT_EQ(calm.r, 1);
+    EXPECT_NEAR(calm.b, 1 - 0.3f * (1 - 0.015686275f), 1e-6);
+    EXPECT_GT(calm.b, 0.6f);  // still a visible tint, far from the full yellow
+    // A plain colour tween and a move play in full.
+    engine::Color plain;
+    tweens().color(*thing, engine::Color::white(), yellow, 0.1f, Ease::Linear,
+                   [&](engine::Color c) { plain = c; });
+    tweens().moveTo(*thing, {2, 0, 0}, 0.1f, Ease::Linear);
+    step(1, 0.2f);
+    EXPECT_EQ(plain, yellow);
+    EXPECT_EQ(thing->position(), (engine::Vec3{2, 0, 0}));
+}
+
+TEST_F(TweenTest, TheStrengthOutlivesAReload) {
+    world->setEffectStrength(0.3f);
+    buildScene([](engine::Scene& s) { s.create("Thing"); });
+    EXPECT_FLOAT_EQ(tweens().strength(), 0.3f);
+}
+
 TEST_F(TweenTest, FadeAlphaAndColourStepThroughTheirValues) {
     auto& sprite = thing->require<engine::Sprite>();
     tweens().fadeAlpha(sprite, 0, 1);

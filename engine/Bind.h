@@ -6,7 +6,7 @@
 
 #include "engine/Handle.h"
 
-namespace meta {
+namespace engine {
 
 template <class T>
 std::function<void()> bindMethod(T& self, void (T::*method)()) {
@@ -14,4 +14,4 @@ std::function<void()> bindMethod(T& self, void (T::*method)()) {
     return [handle, method] { (handle.get().*method)(); };
 }
 
-}  // namespace meta
+}  // namespace engine

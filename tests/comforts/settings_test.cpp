@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "comforts/PreferenceChoice.h"
+#include "comforts/PreferenceKeys.h"
+#include "comforts/PreferenceStepper.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "meta/PreferenceChoice.h"
-#include "meta/PreferenceKeys.h"
-#include "meta/PreferenceStepper.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -60,12 +60,12 @@ class SettingsRowsTest : public testing_support::WorldFixture {
 TEST_F(SettingsRowsTest, AToggleFlipsItsPreferenceAndSaysSoInWords) {
     EXPECT_EQ(label("Sound"), "On");  // never set: the default, 1
     button("Sound").click();
-    EXPECT_EQ(prefs().getInt(meta::kPrefSoundOn, -1), 0);
+    EXPECT_EQ(prefs().getInt(comforts::kPrefSoundOn, -1), 0);
     EXPECT_EQ(label("Sound"), "Off");
     button("Sound").click();
-    EXPECT_EQ(prefs().getInt(meta::kPrefSoundOn, -1), 1);
+    EXPECT_EQ(prefs().getInt(comforts::kPrefSoundOn, -1), 1);
     EXPECT_EQ(label("Sound"), "On");
-    EXPECT_FALSE(store().hasKey(meta::kPrefSoundOn));  // not progress
+    EXPECT_FALSE(store().hasKey(comforts::kPrefSoundOn));  // not progress
 }
 
 TEST_F(SettingsRowsTest, AChoiceStepsThroughItsValuesAndWraps) {
@@ -76,15 +76,15 @@ TEST_F(SettingsRowsTest, AChoiceStepsThroughItsValuesAndWraps) {
     } expected[] = {{0, "Display"}, {30, "30 fps"}, {60, "60 fps"}, {0, "Display"}};
     for (const auto& e : expected) {
         button("Cap").click();
-        EXPECT_EQ(prefs().getInt(meta::kPrefFrameCap, -1), e.value);
+        EXPECT_EQ(prefs().getInt(comforts::kPrefFrameCap, -1), e.value);
         EXPECT_EQ(label("Cap"), e.label);
     }
 }
 
 TEST_F(SettingsRowsTest, AChoiceStoredOutsideItsListStartsOverAtTheFirst) {
-    prefs().setInt(meta::kPrefFrameCap, 144);  // an edited file
+    prefs().setInt(comforts::kPrefFrameCap, 144);  // an edited file
     button("Cap").click();
-    EXPECT_EQ(prefs().getInt(meta::kPrefFrameCap, -1), 30);
+    EXPECT_EQ(prefs().getInt(comforts::kPrefFrameCap, -1), 30);
 }
 
 TEST_F(SettingsRowsTest, AStepperMovesInWholeStepsWithinItsBoundsAndShowsTheBar) {
@@ -93,27 +93,27 @@ TEST_F(SettingsRowsTest, AStepperMovesInWholeStepsWithinItsBoundsAndShowsTheBar)
     EXPECT_FLOAT_EQ(bar.value(), 0.8f);
     for (int i = 0; i < 5; ++i)
         button("Volume/Up").click();
-    EXPECT_FLOAT_EQ(prefs().getFloat(meta::kPrefSoundVolume, -1), 1);  // stops at the top
+    EXPECT_FLOAT_EQ(prefs().getFloat(comforts::kPrefSoundVolume, -1), 1);  // stops at the top
     EXPECT_EQ(label("Volume"), "100%");
     for (int i = 0; i < 10; ++i)
         button("Volume/Down").click();
-    EXPECT_FLOAT_EQ(prefs().getFloat(meta::kPrefSoundVolume, -1), 0);
+    EXPECT_FLOAT_EQ(prefs().getFloat(comforts::kPrefSoundVolume, -1), 0);
     EXPECT_EQ(label("Volume"), "0%");
     EXPECT_FLOAT_EQ(bar.value(), 0);
     button("Volume/Up").click();
-    EXPECT_FLOAT_EQ(prefs().getFloat(meta::kPrefSoundVolume, -1), 0.1f);
+    EXPECT_FLOAT_EQ(prefs().getFloat(comforts::kPrefSoundVolume, -1), 0.1f);
     // Every change is heard at once.
     EXPECT_EQ(world->events().drain().size(), 16u);
 }
 
 TEST_F(SettingsRowsTest, AStoredVolumeOutOfBoundsReadsInside) {
-    prefs().setFloat(meta::kPrefSoundVolume, 7);
-    EXPECT_FLOAT_EQ(scene().find("Volume")->require<meta::PreferenceStepper>().value(), 1);
+    prefs().setFloat(comforts::kPrefSoundVolume, 7);
+    EXPECT_FLOAT_EQ(scene().find("Volume")->require<comforts::PreferenceStepper>().value(), 1);
 }
 
 TEST_F(SettingsRowsTest, TheSaveFolderIsShownOrSaidToBeNone) {
     EXPECT_EQ(scene().find("Folder")->require<engine::Text>().text, "(kept in memory only)");
-    world->config().set(meta::kSaveFolderKey, "/home/player/.local/share/shipguard");
+    world->config().set(comforts::kSaveFolderKey, "/home/player/.local/share/shipguard");
     loadSceneText(kPanel);
     step();
     EXPECT_EQ(scene().find("Folder")->require<engine::Text>().text,

@@ -1,9 +1,9 @@
-#include "meta/SaveFolderText.h"
+#include "comforts/SaveFolderText.h"
 
+#include "comforts/PreferenceKeys.h"
 #include "engine/World.h"
-#include "meta/PreferenceKeys.h"
 
-namespace meta {
+namespace comforts {
 
 void SaveFolderText::reflect(engine::FieldVisitor& f) {
     f.field("label", label);
@@ -14,4 +14,4 @@ void SaveFolderText::onFirstFrame() {
     label->text = world().config().get(kSaveFolderKey, noFolderText);
 }
 
-}  // namespace meta
+}  // namespace comforts

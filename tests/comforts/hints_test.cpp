@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/ui/Button.h"
-#include "tests/meta/ComfortParts.h"
+#include "tests/comforts/ComfortParts.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-namespace meta {
+namespace comforts {
 
 class PreferenceToggle : public engine::Component {
     ENGINE_COMPONENT(PreferenceToggle)
@@ -37,4 +37,4 @@ class PreferenceToggle : public engine::Component {
     void show();
 };
 
-}  // namespace meta
+}  // namespace comforts

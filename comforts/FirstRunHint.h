@@ -11,7 +11,7 @@
 #include "engine/Reflect.h"
 #include "engine/ui/Button.h"
 
-namespace meta {
+namespace comforts {
 
 class FirstRunHint : public engine::Component {
     ENGINE_COMPONENT(FirstRunHint)
@@ -33,4 +33,4 @@ class FirstRunHint : public engine::Component {
     bool shown_ = false;  // this scene showed it; the preference keeps it for later scenes
 };
 
-}  // namespace meta
+}  // namespace comforts

@@ -1,7 +1,7 @@
 #pragma once
 // Shows the player where the save and the preferences live (the settings panel): on its
 // first frame `label` gets the folder the program put in World::config() under
-// meta::kSaveFolderKey, or `noFolderText` when there is none (a run kept in memory).
+// comforts::kSaveFolderKey, or `noFolderText` when there is none (a run kept in memory).
 #include <string>
 
 #include "engine/Component.h"
@@ -9,7 +9,7 @@
 #include "engine/Reflect.h"
 #include "engine/ui/Text.h"
 
-namespace meta {
+namespace comforts {
 
 class SaveFolderText : public engine::Component {
     ENGINE_COMPONENT(SaveFolderText)
@@ -21,4 +21,4 @@ class SaveFolderText : public engine::Component {
     void onFirstFrame() override;
 };
 
-}  // namespace meta
+}  // namespace comforts

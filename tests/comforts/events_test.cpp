@@ -7,8 +7,6 @@
 
 #include "engine/Events.h"
 #include "engine/Tween.h"
-#include "meta/PreferenceKeys.h"
-#include "meta/ScreenEffects.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -42,22 +40,6 @@ TEST_F(WheelTicksTest, OneTickPerSegmentThatPassesTheMarker) {
     scene().tweens().rotateByZ(scene().require("Wheel/Disc"), -(720 + 90), 3, engine::Ease::Linear);
     runFor(3.5f);
     EXPECT_EQ(world->events().drain(), std::vector<std::string>(18, "wheel.tick"));
-}
-
-class ScreenEffectsTest : public testing_support::WorldFixture {};
-
-TEST_F(ScreenEffectsTest, ReducedFlashesToneDownPunchesAndFlashesOnly) {
-    const engine::Vec3 punch{-0.1f, -0.1f, -0.1f};
-    const engine::Color yellow{1, 0.92156863f, 0.015686275f, 1};
-    EXPECT_EQ(meta::punchSize(*world, punch), punch);
-    EXPECT_EQ(meta::flashColor(*world, yellow), yellow);
-
-    world->preferences().setInt(meta::kPrefReducedFlashes, 1);
-    EXPECT_FLOAT_EQ(meta::punchSize(*world, punch).x, -0.03f);
-    const engine::Color calm = meta::flashColor(*world, yellow);
-    EXPECT_FLOAT_EQ(calm.r, 1);
-    EXPECT_NEAR(calm.b, 1 - 0.3f * (1 - 0.015686275f), 1e-6);
-    EXPECT_GT(calm.b, 0.6f);  // still a visible tint, far from the full yellow
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "meta/PreferenceToggle.h"
+#include "comforts/PreferenceToggle.h"
 
+#include "engine/Bind.h"
 #include "engine/World.h"
-#include "meta/Bind.h"
 
-namespace meta {
+namespace comforts {
 
 void PreferenceToggle::reflect(engine::FieldVisitor& f) {
     f.field("key", key);
@@ -23,7 +23,7 @@ void PreferenceToggle::onActivate() {
 }
 
 void PreferenceToggle::onFirstFrame() {
-    button->addListener(bindMethod(*this, &PreferenceToggle::Toggle));
+    button->addListener(engine::bindMethod(*this, &PreferenceToggle::Toggle));
 }
 
 void PreferenceToggle::Toggle() {
@@ -35,4 +35,4 @@ void PreferenceToggle::show() {
     label->text = isOn() ? onText : offText;
 }
 
-}  // namespace meta
+}  // namespace comforts

@@ -1,8 +1,8 @@
-#include "meta/CoolingStripes.h"
+#include "comforts/CoolingStripes.h"
 
 #include "engine/GameObject.h"
 
-namespace meta {
+namespace comforts {
 
 void CoolingStripes::reflect(engine::FieldVisitor& f) {
     f.field("turret", turret);
@@ -15,4 +15,4 @@ void CoolingStripes::onFrame() {
     if (overlay.activeSelf() != cooling) overlay.setActive(cooling);
 }
 
-}  // namespace meta
+}  // namespace comforts

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "comforts/GameSpeed.h"
+#include "comforts/PreferenceKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "meta/GameSpeed.h"
-#include "meta/PreferenceKeys.h"
-#include "tests/meta/ComfortParts.h"
+#include "tests/comforts/ComfortParts.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -31,7 +31,7 @@ class GameSpeedTest : public testing_support::WorldFixture {
     engine::GameObject& control() { return *objectAt(scene(), "Hud").child("Speed"); }
     engine::Button& button() { return control().require<engine::Button>(); }
     std::string label() { return control().child("Label")->require<engine::Text>().text; }
-    int stored() { return world->preferences().getInt(meta::kPrefGameSpeed, -1); }
+    int stored() { return world->preferences().getInt(comforts::kPrefGameSpeed, -1); }
     std::vector<std::string> events() { return world->events().drain(); }
 };
 
@@ -48,7 +48,7 @@ TEST_F(GameSpeedTest, ClicksCycleOneTwoThreeAndBackRememberingEachAndTellingTheF
         button().click();
         EXPECT_EQ(stored(), e.speed);
         EXPECT_EQ(label(), e.label);
-        EXPECT_EQ(events(), std::vector<std::string>{meta::GameSpeed::eventFor(e.speed)});
+        EXPECT_EQ(events(), std::vector<std::string>{comforts::GameSpeed::eventFor(e.speed)});
     }
     // The game's own clock is untouched.
     EXPECT_EQ(world->time().timeScale(), 1);
@@ -56,7 +56,7 @@ TEST_F(GameSpeedTest, ClicksCycleOneTwoThreeAndBackRememberingEachAndTellingTheF
 }
 
 TEST_F(GameSpeedTest, TheRememberedSpeedComesBackWithTheHudAndLeavesWithIt) {
-    world->preferences().setInt(meta::kPrefGameSpeed, 3);
+    world->preferences().setInt(comforts::kPrefGameSpeed, 3);
     loadSceneText(kHud);
     EXPECT_EQ(label(), "3x");
     events();
@@ -70,14 +70,14 @@ TEST_F(GameSpeedTest, TheRememberedSpeedComesBackWithTheHudAndLeavesWithIt) {
 
 TEST_F(GameSpeedTest, AStoredSpeedOutsideOneToThreeIsKeptInside) {
     for (int stored : {0, -4, 9}) {
-        world->preferences().setInt(meta::kPrefGameSpeed, stored);
+        world->preferences().setInt(comforts::kPrefGameSpeed, stored);
         loadSceneText(kHud);
-        EXPECT_EQ(control().require<meta::GameSpeed>().speed(), stored > 3 ? 3 : 1) << stored;
+        EXPECT_EQ(control().require<comforts::GameSpeed>().speed(), stored > 3 ? 3 : 1) << stored;
     }
 }
 
 TEST_F(GameSpeedTest, AReloadTellsTheFrontEndToRunAtOneFramePerStep) {
-    world->preferences().setInt(meta::kPrefGameSpeed, 2);
+    world->preferences().setInt(comforts::kPrefGameSpeed, 2);
     loadSceneText(kHud);
     events();
     loadSceneText(R"({ "objects": [{ "name": "Menu" }] })");

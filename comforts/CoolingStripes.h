@@ -7,7 +7,7 @@
 #include "engine/Handle.h"
 #include "engine/Reflect.h"
 
-namespace meta {
+namespace comforts {
 
 class CoolingStripes : public engine::Component {
     ENGINE_COMPONENT(CoolingStripes)
@@ -19,4 +19,4 @@ class CoolingStripes : public engine::Component {
     void onFrame() override;
 };
 
-}  // namespace meta
+}  // namespace comforts

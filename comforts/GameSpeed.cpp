@@ -1,12 +1,12 @@
-#include "meta/GameSpeed.h"
+#include "comforts/GameSpeed.h"
 
 #include <algorithm>
 
+#include "comforts/PreferenceKeys.h"
+#include "engine/Bind.h"
 #include "engine/World.h"
-#include "meta/Bind.h"
-#include "meta/PreferenceKeys.h"
 
-namespace meta {
+namespace comforts {
 
 void GameSpeed::reflect(engine::FieldVisitor& f) {
     f.field("button", button);
@@ -34,7 +34,7 @@ void GameSpeed::onDeactivate() {
 }
 
 void GameSpeed::onFirstFrame() {
-    button->addListener(bindMethod(*this, &GameSpeed::Cycle));
+    button->addListener(engine::bindMethod(*this, &GameSpeed::Cycle));
 }
 
 void GameSpeed::Cycle() {
@@ -48,4 +48,4 @@ void GameSpeed::show(int speed) {
     if (engine::Text* text = label.tryGet()) text->text = std::to_string(speed) + "x";
 }
 
-}  // namespace meta
+}  // namespace comforts

@@ -1,11 +1,11 @@
-#include "meta/RangeRing.h"
+#include "comforts/RangeRing.h"
 
+#include "comforts/GameSpeed.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "meta/GameSpeed.h"
 
-namespace meta {
+namespace comforts {
 
 void RangeRing::reflect(engine::FieldVisitor& f) {
     f.field("turret", turret);
@@ -52,4 +52,4 @@ std::string RangeRing::statsText() const {
            engine::formatFloat(t.cooldownTime) + "s";
 }
 
-}  // namespace meta
+}  // namespace comforts

@@ -17,7 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 
-namespace meta {
+namespace comforts {
 
 class RangeRing : public engine::Component {
     ENGINE_COMPONENT(RangeRing)
@@ -43,4 +43,4 @@ class RangeRing : public engine::Component {
     std::string statsText() const;
 };
 
-}  // namespace meta
+}  // namespace comforts

@@ -1,12 +1,12 @@
-#include "meta/PreferenceStepper.h"
+#include "comforts/PreferenceStepper.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Bind.h"
 #include "engine/World.h"
-#include "meta/Bind.h"
 
-namespace meta {
+namespace comforts {
 
 void PreferenceStepper::reflect(engine::FieldVisitor& f) {
     f.field("key", key);
@@ -30,8 +30,8 @@ void PreferenceStepper::onActivate() {
 }
 
 void PreferenceStepper::onFirstFrame() {
-    down->addListener(bindMethod(*this, &PreferenceStepper::StepDown));
-    up->addListener(bindMethod(*this, &PreferenceStepper::StepUp));
+    down->addListener(engine::bindMethod(*this, &PreferenceStepper::StepDown));
+    up->addListener(engine::bindMethod(*this, &PreferenceStepper::StepUp));
 }
 
 void PreferenceStepper::StepDown() {
@@ -62,4 +62,4 @@ void PreferenceStepper::show() {
         text->text = std::to_string(static_cast<int>(std::lround(v / maxValue * 100))) + "%";
 }
 
-}  // namespace meta
+}  // namespace comforts

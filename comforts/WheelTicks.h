@@ -6,7 +6,7 @@
 #include "engine/Handle.h"
 #include "engine/Reflect.h"
 
-namespace meta {
+namespace comforts {
 
 class WheelTicks : public engine::Component {
     ENGINE_COMPONENT(WheelTicks)
@@ -25,4 +25,4 @@ class WheelTicks : public engine::Component {
     int segment_ = 0;
 };
 
-}  // namespace meta
+}  // namespace comforts

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "battle/Turret.h"
+#include "comforts/RangeRing.h"
 #include "engine/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
-#include "meta/RangeRing.h"
-#include "tests/meta/ComfortParts.h"
+#include "tests/comforts/ComfortParts.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-namespace meta {
+namespace comforts {
 
 class PreferenceChoice : public engine::Component {
     ENGINE_COMPONENT(PreferenceChoice)
@@ -39,4 +39,4 @@ class PreferenceChoice : public engine::Component {
     void show();
 };
 
-}  // namespace meta
+}  // namespace comforts

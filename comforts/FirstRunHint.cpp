@@ -1,9 +1,9 @@
-#include "meta/FirstRunHint.h"
+#include "comforts/FirstRunHint.h"
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
 
-namespace meta {
+namespace comforts {
 
 void FirstRunHint::reflect(engine::FieldVisitor& f) {
     f.field("key", key);
@@ -31,4 +31,4 @@ void FirstRunHint::onFrame() {
     bubble.setActive(true);
 }
 
-}  // namespace meta
+}  // namespace comforts

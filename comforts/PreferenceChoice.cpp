@@ -1,12 +1,12 @@
-#include "meta/PreferenceChoice.h"
+#include "comforts/PreferenceChoice.h"
 
 #include <algorithm>
 
+#include "engine/Bind.h"
 #include "engine/Errors.h"
 #include "engine/World.h"
-#include "meta/Bind.h"
 
-namespace meta {
+namespace comforts {
 
 void PreferenceChoice::reflect(engine::FieldVisitor& f) {
     f.field("key", key);
@@ -27,7 +27,7 @@ void PreferenceChoice::onActivate() {
 }
 
 void PreferenceChoice::onFirstFrame() {
-    button->addListener(bindMethod(*this, &PreferenceChoice::Next));
+    button->addListener(engine::bindMethod(*this, &PreferenceChoice::Next));
 }
 
 void PreferenceChoice::Next() {
@@ -44,4 +44,4 @@ void PreferenceChoice::show() {
     label->text = v == 0 ? zeroText : std::to_string(v) + suffix;
 }
 
-}  // namespace meta
+}  // namespace comforts

@@ -1,10 +1,10 @@
-#include "meta/WheelTicks.h"
+#include "comforts/WheelTicks.h"
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "meta/WheelOfFortune.h"
 
-namespace meta {
+namespace comforts {
 
 void WheelTicks::reflect(engine::FieldVisitor& f) {
     f.field("disc", disc);
@@ -13,7 +13,8 @@ void WheelTicks::reflect(engine::FieldVisitor& f) {
 }
 
 int WheelTicks::segmentNow() const {
-    return WheelOfFortune::segmentIndexForAngle(disc->eulerAngles().z, anglePerItem, totalItems);
+    return meta::WheelOfFortune::segmentIndexForAngle(disc->eulerAngles().z, anglePerItem,
+                                                      totalItems);
 }
 
 void WheelTicks::onFirstFrame() {
@@ -27,4 +28,4 @@ void WheelTicks::onFrame() {
     world().events().post("wheel.tick");
 }
 
-}  // namespace meta
+}  // namespace comforts

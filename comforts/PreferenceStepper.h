@@ -12,7 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-namespace meta {
+namespace comforts {
 
 class PreferenceStepper : public engine::Component {
     ENGINE_COMPONENT(PreferenceStepper)
@@ -45,4 +45,4 @@ class PreferenceStepper : public engine::Component {
     void show();
 };
 
-}  // namespace meta
+}  // namespace comforts

@@ -1,6 +1,6 @@
 #pragma once
 // The battle's fast-forward control: each click of `button` cycles the speed 1x, 2x, 3x, 1x...,
-// shows it on `label` ("1x") and remembers it in the preferences (meta::kPrefGameSpeed).
+// shows it on `label` ("1x") and remembers it in the preferences (comforts::kPrefGameSpeed).
 //
 // The speed is not a time scale: the game's own time-scale rules (card pick, pause, defeat)
 // stay as they are. It tells the front end, through the events "speed.1" to "speed.3", how
@@ -16,7 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-namespace meta {
+namespace comforts {
 
 class GameSpeed : public engine::Component {
     ENGINE_COMPONENT(GameSpeed)
@@ -46,4 +46,4 @@ class GameSpeed : public engine::Component {
     void show(int speed);
 };
 
-}  // namespace meta
+}  // namespace comforts
