@@ -364,15 +364,22 @@ struct PhysicsWorld::Impl {
     /// step.
     void carryInChanged(bool beforeStep) {
         if (changed.empty()) return;
-        std::erase(changed, nullptr);
-        auto bySerial = [](const PhysicsBody* a, const PhysicsBody* b) {
-            return a->serial < b->serial;
-        };
-        if (!std::is_sorted(changed.begin(), changed.end(), bySerial))
-            std::sort(changed.begin(), changed.end(), bySerial);
+        // Many changed (every walking enemy since the last query or step): a walk over every
+        // body in creation order costs less than putting the list in that order.
+        if (changed.size() * 4 >= order.size()) {
+            for (PhysicsBody* b : order)
+                if (b && b->queued) carryIn(*b, beforeStep);
+        } else {
+            std::erase(changed, nullptr);
+            std::sort(
+                changed.begin(), changed.end(),
+                [](const PhysicsBody* a, const PhysicsBody* b) { return a->serial < b->serial; });
+            for (PhysicsBody* b : changed)
+                carryIn(*b, beforeStep);
+        }
         std::size_t kept = 0;
         for (PhysicsBody* b : changed) {
-            carryIn(*b, beforeStep);
+            if (!b) continue;
             if (b->typeStale) {
                 b->queueIndex = kept;
                 changed[kept++] = b;
