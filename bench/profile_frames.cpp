@@ -2,8 +2,8 @@
 // hold steady on a busy machine where wall times do not. Only profiledFrames() is meant to be
 // collected:
 //
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='profiledFrames*' \
-//       build/release/bench/bench_profile 10000 60
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*profiledFrames*'
+//            build/release/bench/bench_profile 10000 60
 #include <cstdio>
 #include <cstdlib>
 

@@ -148,6 +148,10 @@ struct PhysicsBody {
     std::uint64_t serial = 0;    // creation order, the order every carry-in goes in
     std::size_t orderIndex = 0;  // its entry in Impl::order
     std::size_t queueIndex = 0;  // its entry in Impl::changed while `queued`
+    Vec2 steppedPosition;        // appliedPosition as of the last step
+    bool led = false;            // this step moves it on by a lead (see carryInBeforeStep)
+    bool ahead = false;          // Box2D holds it that lead ahead of its object, which is at
+    b2Transform placed;          // this transform, until the next carry-in sets it back
     bool queued = false;
     bool placementStale = false;  // transform, layer, flags or shape may differ from Box2D's
     bool typeStale = false;       // behaviours were added: the RigidBody may have come
@@ -178,8 +182,12 @@ struct PhysicsWorld::Impl {
     // The body whose object the carry-out is writing to: that write is no change to carry in.
     const PhysicsBody* writingBack = nullptr;
     std::unordered_map<const Collider*, std::unique_ptr<Fixture>> fixtures;
+    // Enabled solid fixtures per layer, as Box2D holds them: where none can meet a body's
+    // solid fixtures, nothing in a step can push it.
+    std::array<int, kMaxLayers> solid{};
     std::uint64_t nextOrder = 0;
     std::uint64_t nextSerial = 0;
+    bool leads = true;
 
     b2Filter filterFor(const Collider& c) const {
         int layer = layerOf(c);
@@ -220,6 +228,7 @@ struct PhysicsWorld::Impl {
         def.awake = true;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&o);
         b.body = world.CreateBody(&def);
+        b.steppedPosition = b.appliedPosition;
         b.serial = nextSerial++;
         b.orderIndex = order.size();
         order.push_back(&b);
@@ -258,6 +267,25 @@ struct PhysicsWorld::Impl {
             if (b) markChanged(*b, false);
     }
 
+    static int layerOfFilter(const b2Filter& f) { return __builtin_ctz(f.categoryBits); }
+
+    void countSolid(const Fixture& f, int delta) {
+        if (!f.trigger && f.filter.maskBits != 0) solid[layerOfFilter(f.filter)] += delta;
+    }
+
+    /// Whether a solid fixture of another body could meet one of this body's in a step.
+    bool mayBePushed(const PhysicsBody& b) const {
+        std::array<int, kMaxLayers> own{};
+        for (const Fixture* f : b.fixtures)
+            if (!f->trigger && f->filter.maskBits != 0) ++own[layerOfFilter(f->filter)];
+        for (const Fixture* f : b.fixtures) {
+            if (f->trigger) continue;
+            for (int layer = 0; layer < kMaxLayers; ++layer)
+                if ((f->filter.maskBits >> layer) & 1u && solid[layer] > own[layer]) return true;
+        }
+        return false;
+    }
+
     void add(Collider& c) {
         if (fixtures.count(&c)) return;
         PhysicsBody& body = bodyFor(c.object());
@@ -286,6 +314,7 @@ struct PhysicsWorld::Impl {
         f.fixture = body.body->CreateFixture(&def);
 
         body.fixtures.push_back(&f);
+        countSolid(f, 1);
         fixtures.emplace(&c, std::move(record));
     }
 
@@ -294,6 +323,7 @@ struct PhysicsWorld::Impl {
         if (it == fixtures.end()) return;
         Fixture* f = it->second.get();
         PhysicsBody& body = *f->body;
+        countSolid(*f, -1);
         body.body->DestroyFixture(f->fixture);
         body.fixtures.erase(std::find(body.fixtures.begin(), body.fixtures.end(), f));
         fixtures.erase(it);
@@ -309,6 +339,7 @@ struct PhysicsWorld::Impl {
     /// (its body then has to refresh its broad-phase boxes).
     bool carryIn(Fixture& f, Vec3 scale) {
         const Collider& c = *f.collider;
+        countSolid(f, -1);
         b2Filter filter = filterFor(c);
         if (!sameFilter(filter, f.filter)) {
             f.fixture->SetFilterData(filter);
@@ -318,6 +349,7 @@ struct PhysicsWorld::Impl {
             f.fixture->SetSensor(c.isTrigger());
             f.trigger = c.isTrigger();
         }
+        countSolid(f, 1);
         ShapeSource source = f.sourceNow(scale);
         bool reshaped = !(source == f.source);
         if (reshaped) {
@@ -353,9 +385,10 @@ struct PhysicsWorld::Impl {
             turned = angle != b.appliedAngle;
             b.appliedAngle = angle;
         }
-        if (reshaped || turned || position != b.appliedPosition) {
+        if (reshaped || turned || b.ahead || position != b.appliedPosition) {
             b.body->SetTransform(toB2(position), b.appliedAngle);
             b.appliedPosition = position;
+            b.ahead = false;
         }
     }
 
@@ -391,18 +424,62 @@ struct PhysicsWorld::Impl {
     }
 
     /// Before a step: the changed bodies, then every moving body's velocity (they go in anyway).
-    void carryInBeforeStep() {
+    ///
+    /// A body that game code placed (an enemy walks by its position) and that has no velocity
+    /// of its own is handed its move since the last step as a lead velocity. Box2D then moves
+    /// it on by as much during the step, which nobody sees: the carry-out leaves the object
+    /// where game code put it, queries test the body at the object's place, and the next
+    /// step's carry-in sets it back there (or where game code has put it since). The contacts
+    /// of a step are found at the placed positions, as without the lead; what the lead buys is
+    /// Box2D's own broad-phase margin along the motion, so the body's box leaves its margin,
+    /// and is taken out of and put back into Box2D's tree, far less often.
+    /// Only where nothing can push the body (no solid fixture meets its solid ones) and a
+    /// step at rest would leave it exactly in place, so that a lead changes nothing but that
+    /// margin.
+    void carryInBeforeStep(float dt) {
         squeezeOrder();
+        for (PhysicsBody* b : order)
+            if (b && b->ahead) markChanged(*b, false);
         carryInChanged(true);
         for (PhysicsBody* b : order)
             if (b && b->body->GetType() == b2_dynamicBody)
-                if (RigidBody* rb = rigidBodyOf(*b)) b->body->SetLinearVelocity(toB2(rb->velocity));
+                if (RigidBody* rb = rigidBodyOf(*b)) carryInVelocity(*b, rb->velocity, dt);
+    }
+
+    /// Whether a step at rest leaves the body's origin exactly where it is. Box2D steps the
+    /// mass centre and works the origin out again from it, which can round it by a bit when
+    /// the centre is off the origin (a box's is, by a hair); such a body gets no lead, so that
+    /// the carry-out still sees the rounding and writes it back as it always did.
+    static bool stepKeepsPlace(const b2Body& body) {
+        const b2Transform& xf = body.GetTransform();
+        const b2Vec2 centre = body.GetLocalCenter();
+        const b2Vec2 origin = b2Mul(xf, centre) - b2Mul(xf.q, centre);
+        return origin.x == xf.p.x && origin.y == xf.p.y;
+    }
+
+    void carryInVelocity(PhysicsBody& b, Vec2 velocity, float dt) {
+        // A jump (a clone put back at the top) would fatten the margin past any use.
+        constexpr float kLongestLead = 0.5f;
+        const Vec2 moved = b.appliedPosition - b.steppedPosition;
+        b.steppedPosition = b.appliedPosition;
+        b.led = leads && velocity == Vec2{} && moved != Vec2{} &&
+                std::abs(moved.x) <= kLongestLead && std::abs(moved.y) <= kLongestLead &&
+                stepKeepsPlace(*b.body) && !mayBePushed(b);
+        b.body->SetLinearVelocity(toB2(b.led ? moved * (1 / dt) : velocity));
     }
 
     /// Writes moving bodies back to their objects.
     void carryOut() {
         for (PhysicsBody* b : order) {
             if (!b || b->body->GetType() != b2_dynamicBody) continue;
+            if (b->led) {
+                // Where the step would have left it without the lead: where it was, at rest.
+                b->led = false;
+                b->ahead = true;
+                b->placed = b2Transform(toB2(b->appliedPosition), b2Rot(b->appliedAngle));
+                if (auto* rb = rigidBodyOf(*b)) rb->velocity = {};
+                continue;
+            }
             GameObject& o = *b->object;
             Vec2 moved = fromB2(b->body->GetPosition());
             if (moved != b->appliedPosition) {
@@ -414,6 +491,15 @@ struct PhysicsWorld::Impl {
             }
             if (auto* rb = rigidBodyOf(*b)) rb->velocity = fromB2(b->body->GetLinearVelocity());
         }
+    }
+
+    /// Where the game has a fixture's body: a body ahead of its object is tested at the
+    /// object's place (its broad-phase box, swept over the lead, holds that place too).
+    static const b2Transform& transformOf(b2Fixture& f) {
+        b2Body& body = *f.GetBody();
+        const auto* object = reinterpret_cast<const GameObject*>(body.GetUserData().pointer);
+        const PhysicsBody* b = object->body_;
+        return b && b->ahead ? b->placed : body.GetTransform();
     }
 
     std::vector<b2Fixture*> inBox(Vec2 min, Vec2 max) const {
@@ -471,12 +557,16 @@ void PhysicsWorld::remove(Collider& c) {
     impl_->remove(c);
 }
 
+void PhysicsWorld::setLeadsPlacedBodies(bool on) {
+    impl_->leads = on;
+}
+
 void PhysicsWorld::bodyChanged(PhysicsBody& body, bool behavioursAdded) {
     impl_->markChanged(body, behavioursAdded);
 }
 
 std::vector<PhysicsWorld::Contact> PhysicsWorld::step(float dt) {
-    impl_->carryInBeforeStep();
+    impl_->carryInBeforeStep(dt);
     impl_->recorder.begun.clear();
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
     impl_->carryOut();
@@ -507,7 +597,7 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
         if (std::find(hits.begin(), hits.end(), c) != hits.end()) continue;
         const b2Shape* shape = f->GetShape();
         for (int child = 0; child < shape->GetChildCount(); ++child) {
-            if (b2TestOverlap(&circle, 0, shape, child, circleXf, f->GetBody()->GetTransform())) {
+            if (b2TestOverlap(&circle, 0, shape, child, circleXf, Impl::transformOf(*f))) {
                 hits.push_back(c);
                 break;
             }
@@ -525,7 +615,8 @@ Collider* PhysicsWorld::colliderAt(Vec2 point) const {
     Vec2 slop{kPointSlop, kPointSlop};
     for (b2Fixture* f : impl_->inBox(point - slop, point + slop)) {
         Collider* c = colliderOf(f);
-        if (!c->enabled() || !f->TestPoint(toB2(point))) continue;
+        if (!c->enabled() || !f->GetShape()->TestPoint(Impl::transformOf(*f), toB2(point)))
+            continue;
         auto* sprite = c->object().get<Sprite>();
         long long sort = sprite ? sprite->sortOrder : LLONG_MIN + 1;
         std::uint64_t order = impl_->find(*c)->order;
