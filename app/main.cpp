@@ -6,6 +6,7 @@
 
 #include "app/core/Headless.h"
 #include "app/core/Options.h"
+#include "app/core/PathCheck.h"
 
 #if defined(SHIPGUARD_HAS_FRONTEND) && __has_include("app/frontend/Window.h")
 #include "app/frontend/Window.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     if (parsed.options.version) {
         std::cout << "shipguard " << SHIPGUARD_VERSION << "\n";
         return 0;
+    }
+    if (const std::string problem = app::checkPaths(parsed.options); !problem.empty()) {
+        std::cerr << "shipguard: " << problem << "\n\n" << app::usageText();
+        return 2;
     }
     if (parsed.options.headless) return app::runHeadless(parsed.options);
 #ifdef SHIPGUARD_WINDOW

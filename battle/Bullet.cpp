@@ -1,5 +1,7 @@
 #include "battle/Bullet.h"
 
+#include <utility>
+
 #include "battle/EnemyHit.h"
 #include "battle/Homing.h"
 #include "engine/GameObject.h"
@@ -8,32 +10,18 @@
 
 namespace battle {
 
-void Bullet::reflect(engine::FieldVisitor& f) {
-    f.field("rb", rb);
-    f.field("bulletSpeed", bulletSpeed);
-    f.field("bulletDamage", bulletDamage);
-    f.field("bulletDelletTimer", bulletDelletTimer);
+void Bullet::reflectAfterLifetime(engine::FieldVisitor& f) {
     f.field("vfx", vfx);
-    f.field("target", target);
 }
 
 void Bullet::SetTarget(engine::ObjectRef _target, int _damage, float _speed) {
-    target = std::move(_target);
-    bulletDamage = _damage;
-    bulletSpeed = _speed;
+    Projectile::SetTarget(std::move(_target), _damage, _speed);
     face(unitDirection(object().position(), target->position()));
-}
-
-void Bullet::onFirstFrame() {
-    scene().destroy(object(), bulletDelletTimer);
 }
 
 void Bullet::onPhysicsTick() {
     // Without a target the body keeps its last velocity and the projectile its last facing.
-    if (!target) return;
-    const engine::Vec3 n = unitDirection(object().position(), target->position());
-    rb->velocity = {n.x * bulletSpeed, n.y * bulletSpeed};
-    face(n);
+    if (const auto n = chaseTarget()) face(*n);
 }
 
 void Bullet::onContactBegin(engine::Collider& other) {

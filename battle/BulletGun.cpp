@@ -1,5 +1,7 @@
 #include "battle/BulletGun.h"
 
+#include <utility>
+
 #include "battle/EnemyHit.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
@@ -9,29 +11,21 @@
 
 namespace battle {
 
-void BulletGun::reflect(engine::FieldVisitor& f) {
-    f.field("rb", rb);
-    f.field("bulletSpeed", bulletSpeed);
-    f.field("bulletDamage", bulletDamage);
-    f.field("bulletDelletTimer", bulletDelletTimer);
+void BulletGun::reflectAfterLifetime(engine::FieldVisitor& f) {
     f.field("vfx", vfx);
-    f.field("target", target);
+}
+
+void BulletGun::reflectAfterTarget(engine::FieldVisitor& f) {
     f.field("direction", direction);
 }
 
 void BulletGun::SetTarget(engine::ObjectRef _target, int _damage, float _speed) {
-    target = std::move(_target);
-    bulletDamage = _damage;
-    bulletSpeed = _speed;
+    Projectile::SetTarget(std::move(_target), _damage, _speed);
     world().log().info(engine::formatInt(_damage));
 }
 
 void BulletGun::SetDirection(engine::Vec2 _direction) {
     direction = _direction;
-}
-
-void BulletGun::onFirstFrame() {
-    scene().destroy(object(), bulletDelletTimer);
 }
 
 void BulletGun::onPhysicsTick() {

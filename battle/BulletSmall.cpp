@@ -1,19 +1,15 @@
 #include "battle/BulletSmall.h"
 
+#include <utility>
+
 #include "battle/EnemyHit.h"
-#include "battle/Homing.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
 namespace battle {
 
-void BulletSmall::reflect(engine::FieldVisitor& f) {
-    f.field("rb", rb);
-    f.field("bulletSpeed", bulletSpeed);
-    f.field("bulletDamage", bulletDamage);
-    f.field("bulletDelletTimer", bulletDelletTimer);
+void BulletSmall::reflectAfterLifetime(engine::FieldVisitor& f) {
     f.field("bulletCollider", bulletCollider);
-    f.field("target", target);
 }
 
 void BulletSmall::SetTarget(engine::ObjectRef _target, int _damage, float _speed) {
@@ -26,13 +22,11 @@ void BulletSmall::SetTarget(engine::ObjectRef _target, int _damage, float _speed
 void BulletSmall::onFirstFrame() {
     bulletCollider->setEnabled(false);
     startRoutine(EnableColliderAfterDelay(kColliderDelay));
-    scene().destroy(object(), bulletDelletTimer);
+    Projectile::onFirstFrame();
 }
 
 void BulletSmall::onPhysicsTick() {
-    if (!target) return;
-    const engine::Vec3 n = unitDirection(object().position(), target->position());
-    rb->velocity = {n.x * bulletSpeed, n.y * bulletSpeed};
+    chaseTarget();
 }
 
 void BulletSmall::onContactBegin(engine::Collider& other) {

@@ -1,5 +1,6 @@
 #include "battle/EnemySpawner.h"
 
+#include "battle/BattleEvents.h"
 #include "battle/WaveTimerText.h"
 #include "engine/Errors.h"
 #include "engine/Format.h"
@@ -55,6 +56,7 @@ void EnemySpawner::SpawnEnemy() {
     const long long index = wave < count ? wave : count - 1;
     const engine::GameObject& prefab = engine::at(enemyPrefabs, index, "enemyPrefabs").get();
     scene().clone(prefab, {x, y, 0}, engine::Quat::aroundZ(90));
+    world().events().post(EnemySpawned{});
 }
 
 engine::Routine EnemySpawner::SpawnEnemies() {
@@ -97,7 +99,7 @@ engine::Routine EnemySpawner::ShowVictoryScreenAfterDelay(float delay) {
     // Cleared before the activation so that a missing screen cannot block later checks.
     victoryWaiting_ = false;
     victoryscreen->setActive(true);
-    world().events().post("victory");
+    world().events().post(BattleWon{});
 }
 
 bool EnemySpawner::victoryConditionHolds() const {

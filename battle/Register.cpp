@@ -6,6 +6,7 @@
 #include "battle/ClearVFX.h"
 #include "battle/DragAndDrop.h"
 #include "battle/EnemySpawner.h"
+#include "battle/FadeAway.h"
 #include "battle/RotateObject.h"
 #include "battle/SplinterBullet.h"
 #include "battle/Turret.h"
@@ -35,6 +36,7 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<SplinterBullet>();
     registry.add<DragAndDrop>();
     registry.add<ClearVFX>();
+    registry.add<FadeAway>();
     registry.add<RotateObject>();
 }
 

@@ -6,7 +6,6 @@
 
 #include "battle/BulletSmall.h"
 #include "battle/EnemyHit.h"
-#include "battle/Homing.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -15,39 +14,24 @@
 
 namespace battle {
 
-namespace {
-
-constexpr float kLifetimeSeconds = 5;
-
-}  // namespace
-
-void SplinterBullet::reflect(engine::FieldVisitor& f) {
-    f.field("rb", rb);
+void SplinterBullet::reflectAfterBody(engine::FieldVisitor& f) {
     f.field("bulletPrefab", bulletPrefab);
     f.field("enemyMask", enemyMask);
-    f.field("bulletSpeed", bulletSpeed);
-    f.field("bulletDamage", bulletDamage);
+}
+
+void SplinterBullet::reflectAfterLifetime(engine::FieldVisitor& f) {
     f.field("splinterCount", splinterCount);
     f.field("targetingRange", targetingRange);
-    f.field("target", target);
 }
 
 void SplinterBullet::SetTarget(engine::ObjectRef _target, int _damage, float _speed) {
-    target = std::move(_target);
-    bulletDamage = _damage;
-    bulletSpeed = _speed;
+    Projectile::SetTarget(std::move(_target), _damage, _speed);
     world().log().info(std::to_string(_damage));
-}
-
-void SplinterBullet::onFirstFrame() {
-    scene().destroy(object(), kLifetimeSeconds);
 }
 
 // Without a target the shell keeps its last velocity.
 void SplinterBullet::onPhysicsTick() {
-    if (!target) return;
-    const engine::Vec3 n = unitDirection(object().position(), target->position());
-    rb->velocity = {n.x * bulletSpeed, n.y * bulletSpeed};
+    chaseTarget();
 }
 
 void SplinterBullet::onContactBegin(engine::Collider& other) {

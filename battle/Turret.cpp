@@ -1,6 +1,6 @@
 #include "battle/Turret.h"
 
-#include "battle/Bullet.h"
+#include "battle/BattleEvents.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -10,12 +10,10 @@ namespace battle {
 void Turret::Shoot() {
     PlayMuzzleEffect();
     engine::GameObject& muzzle = firingPoint.get();
-    engine::GameObject& bullet =
-        scene().clone(bulletPrefab.get(), muzzle.position(), muzzle.rotation());
-    bullet.require<Bullet>().SetTarget(target, gunDMG, bulletSP);
+    launch(muzzle.position(), muzzle.rotation());
     PunchRotationPoint();
     currentShotCount += 1;
-    world().events().post("shot.shooter");
+    world().events().post(ShotFired{ShotKind::Shooter});
 }
 
 }  // namespace battle

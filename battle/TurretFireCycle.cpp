@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/Projectile.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
@@ -158,6 +159,13 @@ void TurretFireCycle::RotateTowardsTarget() {
     engine::GameObject& point = turretRotationPoint.get();
     const float maxStepDeg = rotationSpeed * world().time().frameTime();
     point.setRotation(rotateTowards(point.rotation(), aim, maxStepDeg));
+}
+
+Projectile& TurretFireCycle::launch(engine::Vec3 position, engine::Quat rotation) {
+    engine::GameObject& shot = scene().clone(bulletPrefab.get(), position, rotation);
+    auto& projectile = shot.require<Projectile>();
+    projectile.SetTarget(target, gunDMG, bulletSP);
+    return projectile;
 }
 
 void TurretFireCycle::PlayMuzzleEffect() {

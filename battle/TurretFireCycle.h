@@ -17,6 +17,8 @@
 
 namespace battle {
 
+class Projectile;
+
 class TurretFireCycle : public engine::Component {
   public:
     /// Lets `object.require<TurretFireCycle>()` name the cycle in its message.
@@ -73,6 +75,9 @@ class TurretFireCycle : public engine::Component {
 
     /// Adds this frame's time to timeUntilFire; true when a shot is due.
     bool FireIntervalReached();
+    /// Clones bulletPrefab at `position`, turned by `rotation`, and at once hands it the target,
+    /// gunDMG and bulletSP (Projectile::SetTarget).
+    Projectile& launch(engine::Vec3 position, engine::Quat rotation);
     /// The muzzle effect, cloned under the firing point when `vfx` is set.
     void PlayMuzzleEffect();
     void PunchRotationPoint();

@@ -1,5 +1,6 @@
 #include "battle/TurretGun.h"
 
+#include "battle/BattleEvents.h"
 #include "battle/BulletGun.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -19,14 +20,11 @@ void TurretGun::Shoot() {
     PunchRotationPoint();
     for (const engine::ObjectRef* muzzleRef : {&firingPoint, &firingPoint2, &firingPoint3}) {
         engine::GameObject& muzzle = muzzleRef->get();
-        engine::GameObject& bullet =
-            scene().clone(bulletPrefab.get(), muzzle.position(), engine::Quat::identity());
-        auto& straight = bullet.require<BulletGun>();
-        straight.SetTarget(target, gunDMG, bulletSP);
-        straight.SetDirection(muzzle.up().xy());
+        Projectile& shot = launch(muzzle.position(), engine::Quat::identity());
+        shot.object().require<BulletGun>().SetDirection(muzzle.up().xy());
     }
     currentShotCount += 1;
-    world().events().post("shot.gun");
+    world().events().post(ShotFired{ShotKind::Gun});
 }
 
 }  // namespace battle

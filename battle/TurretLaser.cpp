@@ -1,6 +1,6 @@
 #include "battle/TurretLaser.h"
 
-#include "battle/Bullet.h"
+#include "battle/BattleEvents.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -68,12 +68,10 @@ void TurretLaser::UpdateSparks() {
 
 void TurretLaser::Shoot() {
     PlayMuzzleEffect();
-    engine::GameObject& bullet =
-        scene().clone(bulletPrefab.get(), firingPoint->position(), engine::Quat::identity());
-    bullet.require<Bullet>().SetTarget(target, gunDMG, bulletSP);
+    launch(firingPoint->position(), engine::Quat::identity());
     PunchRotationPoint();
     currentShotCount += 1;
-    world().events().post("shot.laser");
+    world().events().post(ShotFired{ShotKind::Laser});
 }
 
 }  // namespace battle

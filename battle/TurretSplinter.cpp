@@ -1,6 +1,6 @@
 #include "battle/TurretSplinter.h"
 
-#include "battle/SplinterBullet.h"
+#include "battle/BattleEvents.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -10,11 +10,9 @@ namespace battle {
 void TurretSplinter::Shoot() {
     PlayMuzzleEffect();
     PunchRotationPoint();
-    engine::GameObject& shell =
-        scene().clone(bulletPrefab.get(), firingPoint->position(), engine::Quat::identity());
-    shell.require<SplinterBullet>().SetTarget(target, gunDMG, bulletSP);
+    launch(firingPoint->position(), engine::Quat::identity());
     currentShotCount += 1;
-    world().events().post("shot.splinter");
+    world().events().post(ShotFired{ShotKind::Splinter});
 }
 
 }  // namespace battle

@@ -1,13 +1,16 @@
 #include "battle/enemyHealth.h"
 
+#include "battle/BattleEvents.h"
 #include "battle/RewardSink.h"
 #include "battle/Tags.h"
 #include "battle/enemyBullet.h"
+#include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Text.h"
 
 namespace battle {
 
@@ -18,6 +21,8 @@ constexpr engine::Color kHitFlash{1, 0.92156863f, 0.015686275f, 1};
 constexpr float kHitFlashSeconds = 0.089f;
 constexpr float kHitPunchSeconds = 0.21f;
 constexpr float kGunSlowDown = 0.8f;
+// Hit numbers start a little above the enemy's middle, clear of its body.
+constexpr engine::Vec3 kHitNumberOffset{0, 0.35f, 0};
 // The Gun's straight projectile, by its clone name.
 constexpr const char* kGunProjectileName = "BulletGun(Clone)";
 
@@ -39,6 +44,7 @@ void enemyHealth::reflect(engine::FieldVisitor& f) {
     f.field("shootTimer", shootTimer);
     f.field("maxHitPoints", maxHitPoints);
     f.field("isStopped", isStopped);
+    f.field("hitNumber", hitNumber);
 }
 
 void enemyHealth::onFirstFrame() {
@@ -86,10 +92,18 @@ void enemyHealth::TakeDamage(int dmg) {
     tweens.flash(
         object(), spriteRenderer->color, kHitFlash, kHitFlashSeconds, engine::Ease::OutExpo,
         [self](engine::Color c) { self->UpdateColor(c); }, [self] { self->ResetColor(); });
-    world().events().post("enemy.hit");
+    world().events().post(EnemyHit{dmg});
+    showHitNumber(dmg);
 
     if (hitPoints > 0) return;
     die();
+}
+
+void enemyHealth::showHitNumber(int dmg) {
+    if (!hitNumber) return;
+    engine::GameObject& number = scene().clone(
+        hitNumber.get(), object().position() + kHitNumberOffset, engine::Quat::identity());
+    if (auto* text = number.get<engine::Text>()) text->text = engine::formatInt(dmg);
 }
 
 void enemyHealth::vfxx() {
@@ -121,7 +135,6 @@ void enemyHealth::die() {
     if (object().destroyRequested()) return;
     // The punch and the flash end here, so ResetColor is not called.
     scene().tweens().stopAll(object());
-    world().events().post("enemy.death");
     RewardSink::experience->receiveReward(experienceValue);
     vfxx();
     if (coinPrefab) {
@@ -130,6 +143,7 @@ void enemyHealth::die() {
         RewardSink::coins->receiveReward(coinsDropped);
     }
     scene().destroy(object());
+    world().events().post(EnemyKilled{object().tag == kTagEnemyRocket});
 }
 
 }  // namespace battle

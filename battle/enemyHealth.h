@@ -43,6 +43,9 @@ class enemyHealth : public engine::Component {
     int maxHitPoints = 0;
     /// Downward movement has stopped (never reset).
     bool isStopped = false;
+    /// Shows the damage of each hit where it lands: cloned at every hit, its Text gets the
+    /// damage (a FadeAway then floats it off). Empty for none; display only.
+    engine::ObjectRef hitNumber;
 
     void reflect(engine::FieldVisitor& f) override;
 
@@ -64,6 +67,7 @@ class enemyHealth : public engine::Component {
     void Shoot();
     void stopAndShoot();
     void die();
+    void showHitNumber(int dmg);
 };
 
 }  // namespace battle

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/BattleEvents.h"
 #include "battle/Tags.h"
 #include "battle/enemyBullet.h"
 #include "battle/enemyHealth.h"
@@ -44,6 +45,7 @@ void hpBase::onContactBegin(engine::Collider& other) {
             rocket->vfxx();
             // A crash pays nothing: the enemy is removed without its death sequence.
             scene().destroy(o);
+            world().events().post(RocketCrashed{rocket->enemyDamage});
             punchShip();
         }
     }
@@ -59,7 +61,7 @@ void hpBase::onContactBegin(engine::Collider& other) {
 
 void hpBase::punchShip() {
     scene().tweens().punchScale(ship.get(), {-0.1f, -0.1f, -0.1f}, kShipPunchSeconds);
-    world().events().post("base.hit");
+    world().events().post(BaseHit{});
 }
 
 }  // namespace battle

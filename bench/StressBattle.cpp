@@ -1,6 +1,7 @@
 #include "bench/StressBattle.h"
 
 #include "app/core/Registration.h"
+#include "battle/Tags.h"
 #include "battle/enemyHealth.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -98,7 +99,7 @@ StressCensus StressBattle::census() const {
     StressCensus c;
     for (const auto& root : scene.roots()) {
         ++c.objects;
-        if (root->tag == "Enemy" || root->tag == "EnemyRocket") {
+        if (battle::isEnemy(*root)) {
             ++c.enemies;
             if (auto* health = root->get<battle::enemyHealth>(); health && health->isStopped)
                 ++c.stopped;

@@ -293,7 +293,20 @@ def main():
         "machine).",
         "",
     ]
+    doc += browser_section(output)
     output.write_text("\n".join(doc))
+
+
+def browser_section(output):
+    """The browser's section, written by the page test (tests/web), kept as it is."""
+    if not output.exists():
+        return []
+    text = output.read_text()
+    start = text.find("\n## Browser")
+    if start < 0:
+        return []
+    end = text.find("\n## ", start + 1)
+    return text[start + 1 : end if end >= 0 else len(text)].rstrip("\n").split("\n") + [""]
 
 
 if __name__ == "__main__":

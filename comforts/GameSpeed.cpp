@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comforts/ComfortEvents.h"
 #include "comforts/PreferenceKeys.h"
 #include "engine/Bind.h"
 #include "engine/World.h"
@@ -21,16 +22,12 @@ int GameSpeed::speedIn(engine::World& world) {
     return std::clamp(world.preferences().getInt(kPrefGameSpeed, 1), 1, kMaxGameSpeed);
 }
 
-std::string GameSpeed::eventFor(int speed) {
-    return "speed." + std::to_string(speed);
-}
-
 void GameSpeed::onActivate() {
     show(speed());
 }
 
 void GameSpeed::onDeactivate() {
-    world().events().post(eventFor(1));
+    world().events().post(GameSpeedChanged{1});
 }
 
 void GameSpeed::onFirstFrame() {
@@ -44,7 +41,7 @@ void GameSpeed::Cycle() {
 }
 
 void GameSpeed::show(int speed) {
-    world().events().post(eventFor(speed));
+    world().events().post(GameSpeedChanged{speed});
     if (engine::Text* text = label.tryGet()) text->text = std::to_string(speed) + "x";
 }
 

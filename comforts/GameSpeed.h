@@ -3,10 +3,10 @@
 // shows it on `label` ("1x") and remembers it in the preferences (comforts::kPrefGameSpeed).
 //
 // The speed is not a time scale: the game's own time-scale rules (card pick, pause, defeat)
-// stay as they are. It tells the front end, through the events "speed.1" to "speed.3", how
-// many engine frames of the usual 1/60 s to run per paced step; each engine frame is a whole
+// stay as they are. It tells the front end, through GameSpeedChanged (comforts/ComfortEvents.h),
+// how many engine frames of the usual 1/60 s to run per paced step; each engine frame is a whole
 // frame, so nothing skips a collision. It posts the remembered speed whenever the control is
-// shown and "speed.1" whenever it goes away (the menu, a reload), so only battles run fast.
+// shown and speed 1 whenever it goes away (the menu, a reload), so only battles run fast.
 // Headless runs listen to no event and stay at one frame per step.
 #include <string>
 
@@ -39,8 +39,6 @@ class GameSpeed : public engine::Component {
     int speed() const;
     /// The same for any behaviour of the battle (engine frames per paced step).
     static int speedIn(engine::World& world);
-    /// The event that asks the front end for `speed` frames per step.
-    static std::string eventFor(int speed);
 
   private:
     void show(int speed);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "comforts/ComfortEvents.h"
 #include "engine/Bind.h"
 #include "engine/World.h"
 
@@ -47,7 +48,7 @@ void PreferenceStepper::change(float by) {
     const float steps = std::round((value() + by - minValue) / step);
     const float next = std::clamp(minValue + steps * step, minValue, maxValue);
     world().preferences().setFloat(key, next);
-    if (!changedEvent.empty()) world().events().post(changedEvent);
+    if (!changedEvent.empty()) world().events().post(PreferenceChanged{changedEvent});
     show();
 }
 

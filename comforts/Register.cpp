@@ -1,19 +1,26 @@
 #include "comforts/Register.h"
 
 #include "comforts/CoolingStripes.h"
+#include "comforts/CountUpText.h"
+#include "comforts/EscapeCloses.h"
 #include "comforts/FirstRunHint.h"
 #include "comforts/GameSpeed.h"
+#include "comforts/HullAlarm.h"
+#include "comforts/LevelUpBanner.h"
 #include "comforts/PreferenceChoice.h"
 #include "comforts/PreferenceStepper.h"
 #include "comforts/PreferenceToggle.h"
 #include "comforts/RangeRing.h"
 #include "comforts/SaveFolderText.h"
+#include "comforts/SpinRefusal.h"
+#include "comforts/WaveBanner.h"
 #include "comforts/WheelTicks.h"
 
 namespace comforts {
 
 void registerBehaviours(engine::Registry& registry) {
-    // Speed, settings, hints, a tank's reach, the striped cooling gauge, the wheel's ticks.
+    // Speed, settings, hints, a tank's reach, the striped cooling gauge, the wheel's ticks, the
+    // wave banner.
     registry.add<GameSpeed>();
     registry.add<PreferenceToggle>();
     registry.add<PreferenceChoice>();
@@ -23,6 +30,13 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<RangeRing>();
     registry.add<CoolingStripes>();
     registry.add<WheelTicks>();
+    registry.add<WaveBanner>();
+    registry.add<EscapeCloses>();
+    registry.add<SpinRefusal>();
+    // What a battle feels like: the hull alarm, the level-up banner, the counting wallet.
+    registry.add<HullAlarm>();
+    registry.add<LevelUpBanner>();
+    registry.add<CountUpText>();
 }
 
 }  // namespace comforts

@@ -1,5 +1,6 @@
 #include "comforts/WheelTicks.h"
 
+#include "comforts/ComfortEvents.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "meta/WheelOfFortune.h"
@@ -25,7 +26,7 @@ void WheelTicks::onFrame() {
     const int now = segmentNow();
     if (now == segment_) return;
     segment_ = now;
-    world().events().post("wheel.tick");
+    world().events().post(WheelTicked{});
 }
 
 }  // namespace comforts

@@ -1,6 +1,6 @@
 #pragma once
 // The wheel's clicks: every frame in which another segment comes under the marker, it posts
-// the event "wheel.tick" (the front end clicks), so a spin slows down audibly. It only watches
+// WheelTicked (the front end clicks), so a spin slows down audibly. It only watches
 // the disc: the spin and its result are the wheel's own (WheelOfFortune).
 #include "engine/Component.h"
 #include "engine/Handle.h"

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Config {
-public:
+  public:
     void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
     /// The value, or `fallback` when the key is absent.
     std::string get(const std::string& key, const std::string& fallback = {}) const {
@@ -15,8 +15,9 @@ public:
         return it == values_.end() ? fallback : it->second;
     }
     bool has(const std::string& key) const { return values_.count(key) != 0; }
+    void erase(const std::string& key) { values_.erase(key); }
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 

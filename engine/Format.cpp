@@ -1,5 +1,7 @@
 #include "engine/Format.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +19,17 @@ int hexDigit(char c) {
 
 std::string formatInt(int v) {
     return std::to_string(v);
+}
+
+std::string formatShort(float v) {
+    if (!std::isfinite(v)) return formatFloat(v);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(v));
+    std::string text = buffer;
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
 }
 
 std::string formatFloat(float v) {
@@ -38,6 +51,42 @@ std::optional<Color> parseHtmlColor(const std::string& text) {
         bytes[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
     }
     return Color::fromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+namespace {
+
+bool isControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+}  // namespace
+
+bool hasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), isControl);
+}
+
+std::string escapeControlCharacters(std::string_view text) {
+    if (!hasControlCharacter(text)) return std::string(text);
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        if (!isControl(c)) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            const auto u = static_cast<unsigned char>(c);
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
 }
 
 }  // namespace engine

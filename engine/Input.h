@@ -7,10 +7,12 @@
 
 namespace engine {
 
-enum class Key { Space, Escape, Enter, Left, Right, Up, Down, F1, F2, F3 };
+/// `Pause` is no key of its own: the front end presses it when the window loses the focus, so
+/// the game can pause without treating it as an Escape (which also closes what is open).
+enum class Key { Space, Escape, Enter, Left, Right, Up, Down, F1, F2, F3, Pause };
 
 class Input {
-public:
+  public:
     // --- fed before World::frame --------------------------------------------------------
     /// The key went down (once per press; the feeder ignores auto-repeat).
     void pressKey(Key k) { keysDown_.insert(k); }
@@ -22,6 +24,9 @@ public:
     // --- read by behaviours during the frame --------------------------------------------
     /// Went down during this frame; a held key counts once.
     bool keyDown(Key k) const { return keysDown_.count(k) != 0; }
+    /// keyDown, and the press is used up: behaviours later in this frame no longer see it
+    /// (Escape closes the topmost panel only).
+    bool takeKey(Key k) { return keysDown_.erase(k) != 0; }
     Vec2 pointerPosition() const { return pointer_; }
     bool pointerPressedThisFrame() const { return pressed_; }
     bool pointerReleasedThisFrame() const { return released_; }
@@ -32,7 +37,7 @@ public:
         pressed_ = released_ = false;
     }
 
-private:
+  private:
     std::set<Key> keysDown_;
     Vec2 pointer_;
     bool pressed_ = false;

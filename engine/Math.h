@@ -30,7 +30,9 @@ struct Vec3 {
 };
 
 /// Distance in the play plane: x and y only, as every targeting rule measures it.
-inline float planarDistance(Vec3 a, Vec3 b) { return (a - b).xy().length(); }
+inline float planarDistance(Vec3 a, Vec3 b) {
+    return (a - b).xy().length();
+}
 
 /// RGBA, each channel 0..1.
 struct Color {
@@ -75,6 +77,10 @@ struct LayerMask {
 
 struct Aabb {
     Vec2 min, max;
+    /// Edges included.
+    bool contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/Errors.h"
+#include "engine/SaveLock.h"
 
 namespace engine {
 
@@ -21,7 +22,25 @@ constexpr const char* kNoticeLostInMemory =
     "Your saved progress could not be read, and progress cannot be saved on this device; this "
     "run is kept in memory.";
 
+constexpr const char* kNoticeShared =
+    "Another game is playing on this save; this run's progress is not saved.";
+constexpr const char* kNoticeStopped =
+    "Progress stopped saving: the device refused the write (is it full?). This run is kept in "
+    "memory and saved again as soon as the device takes it.";
+constexpr const char* kNoticeResumed = "Progress is saved again.";
+
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+/// The save or a companion that is there but is no regular file (a named pipe, a device, a
+/// folder): opening it could block for ever or read what is no save. Empty when none is.
+std::string irregularFile(const std::string& path) {
+    std::error_code ec;
+    for (const std::string& name : {path, path + "-wal", path + "-shm", path + "-journal"}) {
+        const fs::file_status status = fs::status(name, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status)) return name;
+    }
+    return {};
+}
 
 std::string timestamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -101,12 +120,44 @@ OpenedStore inMemory(const std::string& problem, const char* notice, Log& log) {
                   problem + "; progress is kept in memory for this run", notice);
 }
 
+/// Tells the log of the keys whose stored value is no number, once per start.
+void reportNotNumbers(const Opening& o, const std::string& path, Log& log) {
+    if (!o.store || o.store->keysNotNumbers().empty()) return;
+    std::string keys;
+    for (const std::string& key : o.store->keysNotNumbers())
+        keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    log.warn("progress store " + path + ": " + keys +
+             " hold no number; they count as absent until written again");
+}
+
 }  // namespace
 
 OpenedStore openProgressStore(const std::string& path, Log& log, SqliteStore::Access access) {
+    if (const std::string odd = irregularFile(path); !odd.empty())
+        return inMemory(
+            "progress store " + path + ": " + odd + " is not a regular file, so it is not opened",
+            kNoticeInMemory, log);
     Opening first = tryOpen(path, access);
-    if (first.store && !first.store->readOnly())
-        return finish(std::move(first.store), log, {}, nullptr);
+    reportNotNumbers(first, path, log);
+    if (first.store && !first.store->readOnly()) {
+        SaveLock lock(path);
+        if (lock.taken()) {
+            OpenedStore opened = finish(std::move(first.store), log, {}, nullptr);
+            opened.store->holdLock(std::move(lock));
+            return opened;
+        }
+        // SQLite's own locks on the file go with its connection, before the descriptor
+        // that found the file taken closes.
+        first.store.reset();
+        lock = SaveLock();
+        Opening reading = tryOpen(path, SqliteStore::Access::ReadOnly);
+        const std::string problem = "progress store " + path + ": another game has it open";
+        if (reading.store)
+            return finish(std::move(reading.store), log,
+                          problem + "; its progress is read, and this run's is not saved",
+                          kNoticeShared);
+        return inMemory(problem, kNoticeShared, log);
+    }
     if (first.store)
         return readingOnly(std::move(first.store),
                            "progress store " + path + ": the file cannot be written", log);
@@ -134,17 +185,45 @@ OpenedStore openProgressStore(const std::string& path, Log& log, SqliteStore::Ac
 }
 
 template <class F>
-void ForgivingStore::attempt(F&& op) {
-    if (memoryOnly_) return;
+bool ForgivingStore::attempt(F&& op) {
+    if (memoryOnly_) return false;
     try {
         op();
     } catch (const EngineError& e) {
-        if (!failed_)
-            log_.warn(std::string(e.what()) + " (progress is kept in memory for this run)");
+        if (!failed_) {
+            log_.warn(std::string(e.what()) + " (progress is kept in memory until a write works)");
+            if (tell_) tell_(kNoticeStopped);
+        }
         failed_ = true;
-        if (notice_ && notice_->empty())
-            *notice_ = "Progress cannot be saved on this device; this run is kept in memory.";
+        return false;
     }
+    return true;
+}
+
+void ForgivingStore::write(const std::string& key, bool isFloat, const std::function<void()>& op) {
+    if (attempt(op)) {
+        if (failed_) resume();
+        return;
+    }
+    if (!memoryOnly_) unsaved_[key] = isFloat;
+}
+
+// The writes that failed meanwhile are made again from what the run holds, so the file ends
+// as if none had failed.
+void ForgivingStore::resume() {
+    failed_ = false;
+    while (!unsaved_.empty()) {
+        const std::string key = unsaved_.begin()->first;
+        const bool isFloat = unsaved_.begin()->second;
+        if (!attempt([&] {
+                isFloat ? inner_->setFloat(key, shadow_.getFloat(key, 0))
+                        : inner_->setInt(key, shadow_.getInt(key, 0));
+            }))
+            return;
+        unsaved_.erase(unsaved_.begin());
+    }
+    log_.info("progress is saved again");
+    if (tell_) tell_(kNoticeResumed);
 }
 
 bool ForgivingStore::hasKey(const std::string& key) const {
@@ -161,16 +240,16 @@ float ForgivingStore::getFloat(const std::string& key, float fallback) const {
 
 void ForgivingStore::setInt(const std::string& key, int value) {
     shadow_.setInt(key, value);
-    attempt([&] { inner_->setInt(key, value); });
+    write(key, false, [&] { inner_->setInt(key, value); });
 }
 
 void ForgivingStore::setFloat(const std::string& key, float value) {
     shadow_.setFloat(key, value);
-    attempt([&] { inner_->setFloat(key, value); });
+    write(key, true, [&] { inner_->setFloat(key, value); });
 }
 
 void ForgivingStore::flush() {
-    attempt([&] { inner_->flush(); });
+    if (attempt([&] { inner_->flush(); }) && failed_) resume();
 }
 
 }  // namespace engine

@@ -15,9 +15,10 @@
 // g++ 12 traps (see the engine README): write routines as member functions taking parameters
 // by value; never put a lambda or a braced temporary inside a co_await operand; re-check
 // handles after every co_await.
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/Coroutine.h"
 
 namespace engine {
 
@@ -27,20 +28,20 @@ struct RoutineWait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_never initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
@@ -59,7 +60,7 @@ public:
     /// Gives the coroutine frame to the scheduler.
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void destroy() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -78,6 +79,8 @@ struct RoutineAwaiter {
 inline RoutineAwaiter waitSeconds(float seconds) {
     return RoutineAwaiter{RoutineWait{RoutineWait::Kind::Seconds, seconds}};
 }
-inline RoutineAwaiter nextFrame() { return RoutineAwaiter{RoutineWait{RoutineWait::Kind::NextFrame, 0}}; }
+inline RoutineAwaiter nextFrame() {
+    return RoutineAwaiter{RoutineWait{RoutineWait::Kind::NextFrame, 0}};
+}
 
 }  // namespace engine

@@ -73,6 +73,8 @@ class SqliteStore final : public SettingsStore {
     /// True when writes cannot reach the file: opened ReadOnly, or the file is not writable
     /// for this process. Every write and flush then throws EngineError.
     bool readOnly() const;
+    /// Keys whose stored row holds no number (a text in a number column): they read as absent.
+    const std::vector<std::string>& keysNotNumbers() const;
     bool hasKey(const std::string& key) const override;
     int getInt(const std::string& key, int fallback) const override;
     float getFloat(const std::string& key, float fallback) const override;

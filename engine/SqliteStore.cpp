@@ -1,11 +1,14 @@
 #include <sqlite3.h>
+#include <stdlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "engine/Errors.h"
 #include "engine/Settings.h"
@@ -57,6 +60,17 @@ int toInt(float f) {
     return static_cast<int>(f);
 }
 
+/// An int from the file without wrapping a number past 32 bits round.
+int toInt(sqlite3_int64 v) {
+    return static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX));
+}
+
+/// Whether a column holds a number (a text or a blob would read as 0).
+bool numeric(sqlite3_stmt* stmt, int column) {
+    const int type = sqlite3_column_type(stmt, column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
 /// "file:" URI of a path, for the URI-only open parameters.
 std::string fileUri(const std::string& path) {
     static const char* const kHex = "0123456789ABCDEF";
@@ -82,9 +96,14 @@ struct SqliteStore::Impl {
     std::string path;
     bool readOnly = false;
 
+    std::string privateCopy;              // a folder of our own that read-only reading went through
+    std::vector<std::string> notNumbers;  // keys whose row holds something else than numbers
+
     ~Impl() {
         sqlite3_finalize(upsert);
         sqlite3_close(db);
+        std::error_code ec;
+        if (!privateCopy.empty()) fs::remove_all(privateCopy, ec);
     }
 
     [[noreturn]] void raise(int code, const std::string& what) const {
@@ -177,10 +196,29 @@ struct SqliteStore::Impl {
             throw;
         } catch (const EngineError&) {
             // A WAL database in a folder we cannot write has no shared-memory file to read
-            // through; read the file as it stands instead.
+            // through. Its -wal may hold the latest progress, which the file alone lacks: a
+            // private copy of both, in a folder we can write, reads as the game left them.
         }
+        if (openPrivateCopy()) return;
         openAs(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         quickCheck();
+    }
+
+    /// Opens a copy of the file and its -wal in a fresh temporary folder; false when there is
+    /// no -wal, or no copy can be made (the file alone is then read as it stands).
+    bool openPrivateCopy() {
+        std::error_code ec;
+        if (!fs::is_regular_file(path + "-wal", ec)) return false;
+        std::string folder = (fs::temp_directory_path(ec) / "shipguard-save-XXXXXX").string();
+        if (ec || !::mkdtemp(folder.data())) return false;
+        privateCopy = folder;
+        const std::string copy = folder + "/progress.db";
+        fs::copy_file(path, copy, ec);
+        if (!ec) fs::copy_file(path + "-wal", copy + "-wal", ec);
+        if (ec) return false;
+        openAs(copy, SQLITE_OPEN_READWRITE);
+        quickCheck();
+        return true;
     }
 
     /// Returns whether the progress table is there (a read-only file may lack it). A database
@@ -232,11 +270,16 @@ struct SqliteStore::Impl {
                 keyless = true;
                 break;
             }
+            const std::string name = reinterpret_cast<const char*>(key);
+            if (!numeric(stmt, 1) || !numeric(stmt, 2) || !numeric(stmt, 3)) {
+                notNumbers.push_back(name);
+                continue;
+            }
             Value v;
-            v.isFloat = sqlite3_column_int(stmt, 1) != 0;
-            v.i = sqlite3_column_int(stmt, 2);
+            v.isFloat = sqlite3_column_int64(stmt, 1) != 0;
+            v.i = toInt(sqlite3_column_int64(stmt, 2));
             v.f = toFloat(sqlite3_column_double(stmt, 3));
-            cache[reinterpret_cast<const char*>(key)] = v;
+            cache[name] = v;
         }
         sqlite3_finalize(stmt);
         if (keyless) refuse("a row without a key");
@@ -246,6 +289,13 @@ struct SqliteStore::Impl {
     void prepareUpsert() {
         if (sqlite3_prepare_v2(db, kUpsert, -1, &upsert, nullptr) != SQLITE_OK)
             refuse(std::string("the table refuses our writes: ") + sqlite3_errmsg(db));
+    }
+
+    /// Through the C call: "PRAGMA wal_checkpoint" as the first statement after a save in
+    /// rollback-journal mode switched to WAL behind its integrity check fails with "database
+    /// table is locked" (SQLite 3.40), though nothing holds the table.
+    int checkpoint() {
+        return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     }
 
     void refuseWhenReadOnly() const {
@@ -297,8 +347,11 @@ SqliteStore::SqliteStore(const std::string& path, Access access) : impl_(std::ma
 }
 
 SqliteStore::~SqliteStore() {
-    if (impl_ && impl_->db && !impl_->readOnly)
-        sqlite3_exec(impl_->db, "PRAGMA wal_checkpoint(FULL)", nullptr, nullptr, nullptr);
+    if (impl_ && impl_->db && !impl_->readOnly) impl_->checkpoint();
+}
+
+const std::vector<std::string>& SqliteStore::keysNotNumbers() const {
+    return impl_->notNumbers;
 }
 
 bool SqliteStore::readOnly() const {
@@ -331,7 +384,7 @@ void SqliteStore::setFloat(const std::string& key, float value) {
 
 void SqliteStore::flush() {
     impl_->refuseWhenReadOnly();
-    impl_->exec("PRAGMA wal_checkpoint(FULL)");
+    if (impl_->checkpoint() != SQLITE_OK) impl_->fail("flushing");
 }
 
 }  // namespace engine

@@ -62,7 +62,11 @@ World::World(Platform platform)
       web_(platform.web ? std::move(platform.web) : std::make_unique<RecordingWebOpener>()),
       preferences_(platform.preferences ? std::move(platform.preferences)
                                         : std::make_unique<MemoryStore>()),
-      scheduler_(std::make_unique<Scheduler>()) {}
+      events_(*log_),
+      scheduler_(std::make_unique<Scheduler>()) {
+    // Repeated warnings are counted per second of the run, not of the machine.
+    log_->setClock([this] { return time_.unscaledTime(); });
+}
 
 World::~World() {
     discardScene();
@@ -86,10 +90,12 @@ void World::loadScene(const std::string& name) {
 }
 
 void World::loadNow(const std::string& name) {
+    // Built before the running scene goes: a refused one throws here, and the running scene
+    // plays on as if nothing had been asked.
+    auto scene = std::make_unique<Scene>(*this, name);
+    if (builder_) builder_(*scene);
     discardScene();
     sceneName_ = name;
-    auto scene = std::make_unique<Scene>(*this, name);
-    if (builder_) builder_(*scene);  // a refused scene throws here and nothing is started
     scene_ = std::move(scene);
     scene_->start();
 }
@@ -100,6 +106,19 @@ void World::discardScene() {
     scheduler_->destroyAll();
     pointerTarget_.reset();
     pressedButton_.reset();
+    drawOrder_.clear();
+    drawOrderFresh_ = false;
+}
+
+const DrawOrder& World::drawOrder() {
+    if (!drawOrderFresh_) {
+        if (scene_)
+            drawOrder_.rebuild(*scene_);
+        else
+            drawOrder_.clear();
+        drawOrderFresh_ = true;
+    }
+    return drawOrder_;
 }
 
 void World::setEffectStrength(float strength) {
@@ -172,6 +191,7 @@ void World::frame(float dt) {
             scene_->compact();
         }
     }
+    log_->sayDueRepeats();
     if (reloadRequested_) {
         reloadRequested_ = false;
         std::string name = pendingScene_.empty() ? sceneName_ : pendingScene_;
@@ -179,6 +199,7 @@ void World::frame(float dt) {
         loadNow(name);
     }
     input_.endFrame();
+    drawOrderFresh_ = false;
 }
 
 // The waiting list holds exactly the behaviours not started yet, in scene order.
@@ -240,6 +261,8 @@ void World::runPhysicsTick() {
     }
     PhysicsWorld& physics = scene_->physics();
     std::vector<PhysicsWorld::Contact> contacts = physics.step(Time::kPhysicsTick);
+    for (const std::string& line : physics.takeRefused())
+        log_->warn(line);
     for (const auto& contact : contacts) {
         // A moment of an earlier contact (or of A's side) may have switched either one off.
         auto live = [&] {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Config.h"
-#include "engine/Events.h"
+#include "engine/EventBus.h"
 #include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -18,6 +18,7 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/render/DrawOrder.h"
 
 namespace engine {
 
@@ -56,8 +57,8 @@ class World {
     Config& config() { return config_; }
     /// The player's preferences: not progress, never reset with a save.
     SettingsStore& preferences() { return *preferences_; }
-    /// Named events for the front end (sounds); see engine/Events.h.
-    Events& events() { return events_; }
+    /// The game's typed facts and their listeners; see engine/EventBus.h.
+    EventBus& events() { return events_; }
 
     // --- scenes ---------------------------------------------------------------------------
     /// Builds a scene by name (the loader, or a test's code). The World calls it at load and
@@ -67,7 +68,8 @@ class World {
     /// Discards the current scene (if any) and builds and starts `name` now. Called during a
     /// frame or from inside a moment or listener it waits for the reload step of the frame
     /// (the next one, outside a frame), so the scene is never pulled from under running code. A
-    /// builder that throws leaves no scene loaded and the exception goes to the caller.
+    /// builder that throws leaves the running scene (if any) as it was and the exception goes to
+    /// the caller.
     void loadScene(const std::string& name);
     /// Asks for a reload of the active scene by its name at the end of this frame.
     void requestReload() { reloadRequested_ = true; }
@@ -84,12 +86,19 @@ class World {
     float canvasScale() const;
     Vec2 canvasToScreen(Vec2 canvas) const;
     Vec2 screenToCanvas(Vec2 screen) const;
+    /// A button became active in the scene (Button calls it): a press already under way
+    /// clicks nothing when it lifts, since what it was aimed at may now lie under something new.
+    void noteButtonShown() { lastButtonShownFrame_ = time_.frameCount(); }
 
     // --- presentation ---------------------------------------------------------------------
     /// The strength of every scene's punches and flashes (Tweens::setStrength), kept across
     /// reloads: 1 in full; the program lowers it when the player asks for calmer effects.
     void setEffectStrength(float strength);
     float effectStrength() const { return effectStrength_; }
+    /// What the scene shows, bottom to top (engine/render/DrawOrder.h), for the front end to
+    /// draw: decided once per frame, when first asked for after it (or after a load). The
+    /// pointer step hit-tests the same order, read afresh when a press comes.
+    const DrawOrder& drawOrder();
 
     // --- the frame loop -------------------------------------------------------------------
     /// Runs one frame of `dt` unscaled seconds (engine/README.md lists the order).
@@ -146,7 +155,7 @@ class World {
     std::unique_ptr<SocialSdk> social_;
     std::unique_ptr<WebOpener> web_;
     std::unique_ptr<SettingsStore> preferences_;
-    Events events_;
+    EventBus events_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Scene> scene_;
     SceneBuilder builder_;
@@ -157,8 +166,12 @@ class World {
     int momentDepth_ = 0;  // guarded() calls under way
     Vec2 screen_{1080, 1920};
     float effectStrength_ = 1;
-    ObjectRef pointerTarget_;  // the object the pointer press went to
-    ObjectRef pressedButton_;  // the button the pointer press went to
+    ObjectRef pointerTarget_;              // the object the pointer press went to
+    ObjectRef pressedButton_;              // the button the pointer press went to
+    long long pressFrame_ = 0;             // the frame the pointer press went down in
+    long long lastButtonShownFrame_ = -1;  // the last frame a button became active in
+    DrawOrder drawOrder_;
+    bool drawOrderFresh_ = false;  // built since the last frame or load
 };
 
 }  // namespace engine

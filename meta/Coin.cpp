@@ -7,6 +7,7 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/ui/UiRect.h"
+#include "meta/MetaEvents.h"
 
 namespace meta {
 
@@ -31,7 +32,7 @@ void Coin::onFirstFrame() {
 }
 
 void Coin::OnComplete() {
-    world().events().post("coin");
+    world().events().post(CoinLanded{});
     scene().destroy(object());
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/Format.h"
 #include "engine/Input.h"
+#include "engine/Saturating.h"
 #include "engine/World.h"
+#include "meta/MetaEvents.h"
 #include "progression/ProgressKeys.h"
 
 namespace meta {
@@ -34,16 +36,17 @@ void CoinMaster::onFrame() {
 }
 
 void CoinMaster::AddCoins(int amount) {
-    coinCount += amount;
-    coinCountLv += amount;
+    coinCount = engine::saturatingAdd(coinCount, amount);
+    coinCountLv = engine::saturatingAdd(coinCountLv, amount);
     storeCount();
     coinText->text = engine::formatInt(coinCount);
     earned->text = engine::formatInt(coinCountLv);
     earned2->text = engine::formatInt(coinCountLv);
+    world().events().post(CoinsGained{amount});
 }
 
 void CoinMaster::aCoins(int amount) {
-    coinCount -= amount;
+    coinCount = engine::saturatingSub(coinCount, amount);
     storeCount();
     coinText->text = engine::formatInt(coinCount);
 }

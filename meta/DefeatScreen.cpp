@@ -4,7 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "meta/LevelEvents.h"
+#include "meta/MetaEvents.h"
 #include "progression/ProgressKeys.h"
+#include "progression/StoredBattle.h"
 
 namespace meta {
 
@@ -15,7 +17,7 @@ void DefeatScreen::reflect(engine::FieldVisitor& f) {
 
 void DefeatScreen::onActivate() {
     world().time().setTimeScale(0);
-    world().events().post("defeat");
+    world().events().post(BattleLost{});
 }
 
 void DefeatScreen::onDeactivate() {
@@ -23,8 +25,7 @@ void DefeatScreen::onDeactivate() {
 }
 
 void DefeatScreen::onFirstFrame() {
-    currentLevel =
-        world().settings().getInt(progression::kCurrentLevelKey, progression::kCurrentLevelDefault);
+    currentLevel = progression::storedBattle(world());
     reportLevelEvent(world().analytics(), kLevelFailedEvent, currentLevel);
     MenuButton->addListener(engine::bindMethod(*this, &DefeatScreen::GoToMenu));
 }

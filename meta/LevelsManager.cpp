@@ -1,13 +1,16 @@
 #include "meta/LevelsManager.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/Bind.h"
 #include "engine/Errors.h"
 #include "engine/GameObject.h"
+#include "engine/Saturating.h"
 #include "engine/World.h"
 #include "meta/LevelEvents.h"
 #include "progression/ProgressKeys.h"
+#include "progression/StoredBattle.h"
 
 namespace meta {
 
@@ -52,8 +55,7 @@ void LevelsManager::reflect(engine::FieldVisitor& f) {
 }
 
 void LevelsManager::onFirstFrame() {
-    currentLevel =
-        world().settings().getInt(progression::kCurrentLevelKey, progression::kCurrentLevelDefault);
+    currentLevel = progression::storedBattle(world());
     UpdateLevelText();
     nextLevelButton->addListener(engine::bindMethod(*this, &LevelsManager::GoToNextLevel));
     PlayButton->addListener(engine::bindMethod(*this, &LevelsManager::OpenLv));
@@ -74,7 +76,7 @@ void LevelsManager::OpenLv() {
 
 void LevelsManager::GoToNextLevel() {
     reportLevelEvent(world().analytics(), kLevelCompleteEvent, currentLevel);
-    currentLevel += 1;
+    currentLevel = engine::saturatingAdd(std::max(currentLevel, 1), 1);
     world().settings().setInt(progression::kCurrentLevelKey, currentLevel);
     UpdateLevelText();
     world().requestReload();

@@ -14,7 +14,8 @@ void PauseControl::reflect(engine::FieldVisitor& f) {
 }
 
 void PauseControl::onFrame() {
-    if (!world().input().keyDown(engine::Key::Escape)) return;
+    const engine::Input& input = world().input();
+    if (!input.keyDown(engine::Key::Escape) && !input.keyDown(engine::Key::Pause)) return;
     engine::GameObject& screen = pauseScreen.get();
     if (screen.activeInScene() || blocked()) return;
     screen.setActive(true);

@@ -1,7 +1,7 @@
 #pragma once
 // Opens the pause screen from the keyboard: on a battle's HUD, Escape shows `pauseScreen`
 // unless it is already up or another freezing screen (the defeat screen, the card pick) is.
-// The front end presses Escape when the window loses focus, so the game pauses itself.
+// The front end presses the pause key when the window loses focus, so the game pauses itself.
 #include <vector>
 
 #include "engine/Component.h"

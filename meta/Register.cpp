@@ -1,10 +1,13 @@
 #include "meta/Register.h"
 
+#include "meta/BattleRetry.h"
+#include "meta/BattleSummary.h"
 #include "meta/ClickSwitch.h"
 #include "meta/Coin.h"
 #include "meta/CoinFortune.h"
 #include "meta/CoinMaster.h"
 #include "meta/DefeatScreen.h"
+#include "meta/LateBattleScaling.h"
 #include "meta/LevelsManager.h"
 #include "meta/PauseControl.h"
 #include "meta/PauseMenu.h"
@@ -18,11 +21,14 @@ namespace meta {
 
 void registerBehaviours(engine::Registry& registry) {
     registry.add<CoinMaster>();
+    registry.add<BattleRetry>();
+    registry.add<BattleSummary>();
     registry.add<Coin>();
     registry.add<CoinFortune>();
     registry.add<WheelOfFortune>();
     registry.add<SpinButton>();
     registry.add<LevelsManager>();
+    registry.add<LateBattleScaling>();
     registry.add<PauseMenu>();
     registry.add<DefeatScreen>();
     registry.add<PauseControl>();

@@ -11,8 +11,10 @@
 #include "engine/World.h"
 #include "meta/CoinFortune.h"
 #include "meta/CoinMaster.h"
+#include "meta/MetaEvents.h"
 #include "progression/CardsUpgrades.h"
 #include "progression/ProgressKeys.h"
+#include "progression/StoredBattle.h"
 
 namespace meta {
 
@@ -62,8 +64,7 @@ void WheelOfFortune::onFirstFrame() {
 }
 
 void WheelOfFortune::PopulateObjectList() {
-    currentLevel =
-        world().settings().getInt(progression::kCurrentLevelKey, progression::kCurrentLevelDefault);
+    currentLevel = progression::storedBattle(world());
     if (currentLevel >= kRaisedPriceFromBattle)
         spinPrice = static_cast<int>(static_cast<float>(spinPrice) * kRaisedPriceFactor);
 
@@ -155,7 +156,7 @@ void WheelOfFortune::OnSpinComplete() {
 
 void WheelOfFortune::SpawnObject(int index) {
     scene().clone(engine::at(objectList, index, "objectList").get(), canvasTransform.get());
-    world().events().post("wheel.prize");
+    world().events().post(WheelStopped{index});
     if (affordable()) spinButton->interactable = true;
     battleButton->interactable = true;
 }

@@ -43,10 +43,11 @@ class CardManager : public engine::Component {
     /// shared GameSettings::SetRandomObject, so the clicked card restores its own first.
     void SendUpdate();
 
+    bool standsFor(TankKind kind) const;
+
   private:
     void offerUpgrade(GameSettings& settings, TankKind kind);
     void offerNewTank(GameSettings& settings, TankKind kind);
-    bool standsFor(TankKind kind) const;
 };
 
 }  // namespace progression

@@ -3,6 +3,7 @@
 #include "engine/Bind.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Saturating.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "progression/KindFlags.h"
@@ -65,7 +66,7 @@ void CardsUpgrades::upgradeStep(TankKind kind, SavedStat stat) {
     const char* key = statisticKey(kind, stat);
     switch (stat) {
         case SavedStat::Damage:
-            _damage += int_upgrade;
+            _damage = engine::saturatingAdd(_damage, int_upgrade);
             store.setInt(key, _damage);
             break;
         case SavedStat::Firerate:
@@ -78,7 +79,7 @@ void CardsUpgrades::upgradeStep(TankKind kind, SavedStat stat) {
             store.setFloat(key, _cooldown);
             break;
         case SavedStat::Magazine:
-            _magazine += int_upgrade;
+            _magazine = engine::saturatingAdd(_magazine, int_upgrade);
             store.setInt(key, _magazine);
             break;
     }

@@ -7,6 +7,7 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "progression/ProgressionEvents.h"
 
 namespace progression {
 
@@ -66,7 +67,7 @@ engine::Routine ExperienceManager::HandleLevelUp() {
     // Gains that came in while waiting stay above the (unchanged) threshold and carry over.
     currentExperience -= GetMaxExperienceForLevel();
     level += 1;
-    world().events().post("levelup");
+    world().events().post(LevelUp{level});
     world().log().info("Уровень повышен! Текущий уровень: " + std::to_string(level));
     UpdateExperienceBar();
     StartPick.get().setActive(true);

@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "progression/CardUI.h"
+#include "progression/ProgressionEvents.h"
 
 namespace progression {
 
@@ -105,6 +106,23 @@ void GameSettings::reflect(engine::FieldVisitor& f) {
     f.field("cardsSplinterUpgrades", cardsSplinterUpgrades);
 }
 
+TankStats GameSettings::stats(TankKind kind) const {
+    const Roster& row = Roster::of(kind);
+    return {this->*row.firerate, this->*row.shootdamage, this->*row.bulletrun, this->*row.cooldown,
+            this->*row.shotsBeforeCooldown};
+}
+
+const CardUI& GameSettings::upgradeCard(TankKind kind, int index) const {
+    return engine::at(this->*Roster::of(kind).upgradeCards, index, "upgrade cards")
+        .get()
+        .require<CardUI>();
+}
+
+const battle::TurretFireCycle& GameSettings::tankTurret(TankKind kind) const {
+    const Roster& row = Roster::of(kind);
+    return row.turret((this->*row.tankTemplate).get());
+}
+
 const char* GameSettings::cloneName(TankKind kind) {
     return Roster::of(kind).cloneName;
 }
@@ -165,7 +183,7 @@ void GameSettings::deploy(TankKind kind) {
     spawn_points.erase(spawn_points.begin() + i);
     // Before the clone's first frame, so the tank starts with the roster's values.
     feedTurret(row, tank);
-    world().events().post("card.pick");
+    world().events().post(CardPicked{kind, true});
     StartPick.get().setActive(false);
 }
 
@@ -194,28 +212,15 @@ void GameSettings::upgrade(TankKind kind) {
     const Roster& row = Roster::of(kind);
     engine::GameObject* tank = scene().find(row.cloneName);
     if (tank == nullptr) return;
-    const CardUI& card = offeredCard(row);
-
-    // 32-bit float arithmetic throughout; the int statistics grow by the truncated product
-    // (toward zero), so a small factor on a small value adds nothing.
-    float& rate = this->*row.firerate;
-    int& damage = this->*row.shootdamage;
-    float& speed = this->*row.bulletrun;
-    float& cool = this->*row.cooldown;
-    int& magazine = this->*row.shotsBeforeCooldown;
-    const float rateGain = rate * card.firerate;
-    rate = rate + rateGain;
-    const float damageGain = card.shootdamage * static_cast<float>(damage);
-    damage = damage + static_cast<int>(damageGain);
-    const float speedGain = speed * card.bulletrun;
-    speed = speed + speedGain;
-    const float coolCut = cool * card.cooldown;
-    cool = cool - coolCut;
-    const float magazineGain = card.shotsBeforeCooldown * static_cast<float>(magazine);
-    magazine = magazine + static_cast<int>(magazineGain);
+    const TankStats after = stats(kind).upgraded(offeredCard(row));
+    this->*row.firerate = after.firerate;
+    this->*row.shootdamage = after.damage;
+    this->*row.bulletrun = after.bulletSpeed;
+    this->*row.cooldown = after.cooldown;
+    this->*row.shotsBeforeCooldown = after.magazine;
 
     feedTurret(row, *tank);
-    world().events().post("card.pick");
+    world().events().post(CardPicked{kind, false});
     StartPick.get().setActive(false);
     scene().clone(vfx.get(), tank->position(), engine::Quat::identity());
 }

@@ -15,6 +15,11 @@
 #include "engine/Handle.h"
 #include "engine/Reflect.h"
 #include "progression/ProgressKeys.h"
+#include "progression/TankStats.h"
+
+namespace battle {
+class TurretFireCycle;
+}
 
 namespace progression {
 
@@ -110,6 +115,14 @@ class GameSettings : public engine::Component {
     void deploy(TankKind kind);
     void lookUpCard(TankKind kind);
     void upgrade(TankKind kind);
+
+    /// The kind's current statistics: what a tank deployed now would get, and what a deployed
+    /// tank has (the roster feeds every deployment and upgrade to it).
+    TankStats stats(TankKind kind) const;
+    /// The CardUI of entry `index` of the kind's upgrade-card list.
+    const CardUI& upgradeCard(TankKind kind, int index) const;
+    /// The turret behaviour of the kind's tank template (its range, its projectiles).
+    const battle::TurretFireCycle& tankTurret(TankKind kind) const;
 
     /// The name a deployed tank of the kind carries ("TankShooter(Clone)"...), by which it is
     /// found again.

@@ -1,6 +1,7 @@
 #include "progression/Register.h"
 
 #include "progression/CardManager.h"
+#include "progression/CardPreview.h"
 #include "progression/CardUI.h"
 #include "progression/CardsUpgrades.h"
 #include "progression/Display2Cards.h"
@@ -18,6 +19,7 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<Display3Cards>();
     registry.add<DisplayCards>();
     registry.add<CardManager>();
+    registry.add<CardPreview>();
     registry.add<CardUI>();
     registry.add<CardsUpgrades>();
 }

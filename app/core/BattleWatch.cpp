@@ -3,33 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "app/core/SceneLook.h"
+#include "battle/BattleEvents.h"
 #include "battle/EnemySpawner.h"
 #include "battle/TurretFireCycle.h"
 #include "battle/enemyHealth.h"
 #include "battle/hpBase.h"
-#include "engine/physics/Collider.h"
 #include "meta/CoinMaster.h"
 #include "progression/ExperienceManager.h"
 
 namespace app {
-
-namespace {
-
-constexpr const char* kRocketTag = "EnemyRocket";
-// Room for a frame that runs a physics tick after one that did not, and for the physics
-// engine's contact margin.
-constexpr float kFramesOfFall = 2.0f / 60;
-constexpr float kContactMargin = 0.05f;
-
-float lowestPoint(const engine::GameObject& o) {
-    if (const auto* box = o.get<engine::BoxCollider>()) return box->bounds().min.y;
-    return o.position().y;
-}
-
-}  // namespace
 
 std::string resultLine(const BattleResult& r) {
     nlohmann::ordered_json line;
@@ -43,6 +27,7 @@ std::string resultLine(const BattleResult& r) {
     line["level"] = r.level;
     line["tanks"] = r.tanks;
     line["base"] = r.base;
+    line["peak"] = r.peak;
     return line.dump();
 }
 
@@ -54,49 +39,25 @@ void BattleWatch::begin(engine::World& world) {
     watching_ = true;
     startTime_ = world.time().nowPrecise();
     earnedAtStart_ = earnedSoFar();
-    lastBase_ = baseHitPoints(world.scene()).value_or(0);
     kills_ = 0;
-    enemies_.clear();
-    noteNewcomers(world);
+    // The spawner's first enemy may have come in the frame that opened the battle.
+    onField_ = look::countActive<battle::enemyHealth>(world.scene());
+    peak_ = onField_;
+    killsHeard_ = world.events().listen<battle::EnemyKilled>([this](const battle::EnemyKilled&) {
+        ++kills_;
+        --onField_;
+    });
+    spawnsHeard_ = world.events().listen<battle::EnemySpawned>(
+        [this](const battle::EnemySpawned&) { peak_ = std::max(peak_, ++onField_); });
+    crashesHeard_ = world.events().listen<battle::RocketCrashed>(
+        [this](const battle::RocketCrashed&) { --onField_; });
 }
 
-void BattleWatch::observe(engine::World& world) {
-    if (!watching_) return;
-    const std::optional<int> base = baseHitPoints(world.scene());
-    const int baseLoss = base ? std::max(0, lastBase_ - *base) : 0;
-    if (base) lastBase_ = *base;
-    forgetLeavers(world, baseLoss);
-    noteNewcomers(world);
-}
-
-void BattleWatch::forgetLeavers(engine::World& world, int baseLoss) {
-    const std::optional<float> top = baseTop(world.scene());
-    std::vector<Enemy> staying;
-    for (Enemy& e : enemies_) {
-        if (e.object.valid()) {
-            const engine::GameObject& o = *e.object.tryGet();
-            e.bottom = lowestPoint(o);
-            if (const auto* health = o.get<battle::enemyHealth>())
-                e.reach = std::fabs(health->speed) * kFramesOfFall + kContactMargin;
-            staying.push_back(e);
-            continue;
-        }
-        const bool crashed = e.rocket && baseLoss > 0 && top && e.bottom <= *top + e.reach;
-        if (!crashed) ++kills_;
-    }
-    enemies_ = std::move(staying);
-}
-
-void BattleWatch::noteNewcomers(engine::World& world) {
-    std::set<const engine::GameObject*> known;
-    for (const Enemy& e : enemies_)
-        known.insert(e.object.tryGet());
-    for (battle::enemyHealth* health : look::activeBehaviours<battle::enemyHealth>(world.scene())) {
-        const engine::GameObject& o = health->object();
-        if (known.count(&o) || o.destroyRequested()) continue;
-        enemies_.push_back({o.ref(), o.tag == kRocketTag, lowestPoint(o),
-                            std::fabs(health->speed) * kFramesOfFall + kContactMargin});
-    }
+void BattleWatch::abandon() {
+    watching_ = false;
+    killsHeard_.cancel();
+    spawnsHeard_.cancel();
+    crashesHeard_.cancel();
 }
 
 std::optional<BattleResult> BattleWatch::finish(engine::World& world) {
@@ -119,20 +80,14 @@ std::optional<BattleResult> BattleWatch::finish(engine::World& world) {
         r.level = experience->level;
     r.tanks = look::countActive<battle::TurretFireCycle>(scene);
     r.base = std::max(0, baseHitPoints(scene).value_or(0));
-    watching_ = false;
+    r.peak = peak_;
+    abandon();
     return r;
 }
 
 std::optional<int> BattleWatch::baseHitPoints(const engine::Scene& scene) const {
     if (const auto* base = look::firstActive<battle::hpBase>(scene)) return base->hitBase;
     return std::nullopt;
-}
-
-std::optional<float> BattleWatch::baseTop(const engine::Scene& scene) const {
-    const auto* base = look::firstActive<battle::hpBase>(scene);
-    if (!base) return std::nullopt;
-    if (const auto* box = base->object().get<engine::BoxCollider>()) return box->bounds().max.y;
-    return base->object().position().y;
 }
 
 int BattleWatch::earnedSoFar() const {

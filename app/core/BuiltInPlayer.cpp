@@ -1,14 +1,13 @@
 #include "app/core/BuiltInPlayer.h"
 
+#include "progression/StoredBattle.h"
+
 #include <algorithm>
 
 #include "app/core/CardJudge.h"
 #include "app/core/SceneLook.h"
-#include "battle/Bullet.h"
-#include "battle/BulletGun.h"
-#include "battle/BulletSmall.h"
 #include "battle/EnemySpawner.h"
-#include "battle/SplinterBullet.h"
+#include "battle/Projectile.h"
 #include "battle/TurretFireCycle.h"
 #include "battle/enemyHealth.h"
 #include "engine/Scene.h"
@@ -62,12 +61,6 @@ template <class Prize>
 void topPrizeButton(const engine::Scene& scene, engine::Button*& button) {
     for (Prize* prize : look::activeBehaviours<Prize>(scene))
         if (engine::Button* ok = look::pressable(prize->okButton)) button = ok;
-}
-
-int projectiles(const engine::Scene& scene) {
-    return look::countActive<battle::Bullet>(scene) + look::countActive<battle::BulletGun>(scene) +
-           look::countActive<battle::BulletSmall>(scene) +
-           look::countActive<battle::SplinterBullet>(scene);
 }
 
 }  // namespace
@@ -260,7 +253,8 @@ bool BuiltInPlayer::capture(engine::World& world, const View& view) {
 bool BuiltInPlayer::battleWorthAPicture(engine::World& world) const {
     const engine::Scene& scene = world.scene();
     return world.time().timeScale() > 0 && look::countActive<battle::TurretFireCycle>(scene) >= 2 &&
-           look::countActive<battle::enemyHealth>(scene) >= 3 && projectiles(scene) >= 4;
+           look::countActive<battle::enemyHealth>(scene) >= 3 &&
+           look::countActive<battle::Projectile>(scene) >= 4;
 }
 
 // --- the battle's notes ------------------------------------------------------------------------
@@ -284,7 +278,6 @@ void BuiltInPlayer::watchBattle(engine::World& world) {
         currentBattle_ = battleNumber(world);
     }
     if (!watch_.watching()) return;
-    watch_.observe(world);
     std::optional<BattleResult> result = watch_.finish(world);
     if (!result) return;
     battleDoneInScene_ = true;
@@ -299,8 +292,7 @@ void BuiltInPlayer::watchBattle(engine::World& world) {
 int BuiltInPlayer::battleNumber(engine::World& world) const {
     if (const auto* levels = look::firstActive<meta::LevelsManager>(world.scene()))
         return levels->currentLevel;
-    return world.settings().getInt(progression::kCurrentLevelKey,
-                                   progression::kCurrentLevelDefault);
+    return progression::storedBattle(world);
 }
 
 void BuiltInPlayer::warnOnce(engine::World& world, const std::string& line) {

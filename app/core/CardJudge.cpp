@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/Saturating.h"
+
 namespace app {
 
 namespace {
@@ -87,17 +89,18 @@ float sustainedDamage(TankKind kind, const TankStats& stats) {
     if (stats.bps <= 0 || stats.magazine <= 0) return 0;
     const float firing = static_cast<float>(stats.magazine) / stats.bps;
     const float cycle = firing + std::max(0.0f, stats.cooldown);
-    return shotWeight(kind) * static_cast<float>(stats.damage * stats.magazine) / cycle;
+    // In floating point: a saved statistic may stand at the int limit.
+    return shotWeight(kind) *
+           static_cast<float>(static_cast<double>(stats.damage) * stats.magazine) / cycle;
 }
 
 TankStats afterCard(const TankStats& stats, const CardEffect& effect) {
     TankStats after = stats;
     after.bps = stats.bps * (1 + effect.fireRate);
-    after.damage =
-        stats.damage + static_cast<int>(effect.damage * static_cast<float>(stats.damage));
+    after.damage = engine::saturatingInt(stats.damage + double{effect.damage} * stats.damage);
     after.cooldown = std::max(0.0f, stats.cooldown * (1 + effect.cooldown));
     after.magazine =
-        stats.magazine + static_cast<int>(effect.magazine * static_cast<float>(stats.magazine));
+        engine::saturatingInt(stats.magazine + double{effect.magazine} * stats.magazine);
     return after;
 }
 

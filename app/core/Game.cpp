@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/core/AssetsFolder.h"
+#include "app/core/FlushNotifyingStore.h"
 #include "app/core/Preferences.h"
 #include "app/core/Registration.h"
 #include "app/core/SettingsFile.h"
@@ -28,22 +29,30 @@ std::uint64_t freshSeed() {
 
 }  // namespace
 
-Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web)
+Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web,
+           std::function<void()> afterFlush)
     : options_(options), assets_(findAssetsFolder()), registry_(makeGameRegistry()) {
     loader_ = std::make_unique<engine::SceneLoader>(registry_, assets_);
     const std::string path = scenePath();
     if (options_.scenePath.empty() && !fs::exists(path))
         throw StartupError(2, path + ": the game's own scene is missing (give --scene PATH)");
 
+    // The default log lives beside the save, in a folder a first start has yet to make.
+    if (!options_.logPath.empty()) {
+        std::error_code ignored;
+        fs::create_directories(fs::path(options_.logPath).parent_path(), ignored);
+    }
     auto log = options_.logPath.empty() ? std::make_unique<engine::Log>()
                                         : std::make_unique<engine::Log>(options_.logPath);
+    log->setWarningsToStderr(options_.logWarningsToTerminal);
     engine::Config config = readConfig(*log);
-    world_ = std::make_unique<engine::World>(makePlatform(std::move(log), config, std::move(web)));
+    world_ = std::make_unique<engine::World>(
+        makePlatform(std::move(log), config, std::move(web), afterFlush));
     followReducedFlashes();
     world_->config() = std::move(config);
     // The menu's PlayerNotice shows it to the player.
     if (!storeNotice_.empty()) world_->config().set(meta::kStoreNoticeKey, storeNotice_);
-    // The settings panel shows the player where the save lives.
+    // The settings panel shows the player where the save (and, by default, the log) lives.
     world_->config().set(comforts::kSaveFolderKey,
                          fs::absolute(fs::path(options_.savePath)).parent_path().string());
     loadScene(path);
@@ -69,11 +78,17 @@ void Game::followReducedFlashes() {
 }
 
 engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engine::Config& config,
-                                    std::unique_ptr<engine::WebOpener> web) {
+                                    std::unique_ptr<engine::WebOpener> web,
+                                    const std::function<void()>& afterFlush) {
     engine::Platform platform;
     engine::OpenedStore opened = engine::openProgressStore(options_.savePath, *log);
     // openProgressStore has written its one warning line already.
     storeNotice_ = opened.notice;
+    // Said on the next menu: saving stopped (a full disk), or works again.
+    opened.store->setTeller([this](const std::string& notice) {
+        world_->config().set(meta::kStoreNoticeKey, notice);
+        world_->config().erase(meta::kStoreNoticeShownKey);
+    });
     platform.settings = std::move(opened.store);
     platform.analytics = std::make_unique<engine::LocalAnalytics>(options_.analyticsPath,
                                                                   config.get("analyticsKey"));
@@ -82,6 +97,12 @@ engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engi
         std::make_unique<Preferences>(Preferences::pathBeside(options_.savePath), *log);
     preferences_ = preferences.get();
     platform.preferences = std::move(preferences);
+    if (afterFlush) {
+        platform.settings =
+            std::make_unique<FlushNotifyingStore>(std::move(platform.settings), afterFlush);
+        platform.preferences =
+            std::make_unique<FlushNotifyingStore>(std::move(platform.preferences), afterFlush);
+    }
     platform.seed = options_.seed ? *options_.seed : freshSeed();
     if (!options_.seed)
         log->info("seed " + std::to_string(platform.seed) + " (--seed repeats this run)");

@@ -2,6 +2,7 @@
 // One run of the game, set up from the command line: the debug log, the progress store at the
 // save path, the analytics file, assets/settings.json, the registry of every behaviour, and a
 // World with the scene loaded and started. The headless runner and the window both drive it.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,9 @@ class Game {
   public:
     /// Throws StartupError: status 2 for a broken scene or settings file (the SceneError text
     /// as the message), 1 for the rest. `web` opens addresses (nullptr: recorded only).
-    explicit Game(const Options& options, std::unique_ptr<engine::WebOpener> web = nullptr);
+    /// `afterFlush`, when given, is called after every flush of the progress or the preferences.
+    explicit Game(const Options& options, std::unique_ptr<engine::WebOpener> web = nullptr,
+                  std::function<void()> afterFlush = {});
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -40,7 +43,8 @@ class Game {
     engine::Config readConfig(engine::Log& log) const;
     /// The store, analytics and seed on `log`; the store's notice is kept for the player.
     engine::Platform makePlatform(std::unique_ptr<engine::Log> log, const engine::Config& config,
-                                  std::unique_ptr<engine::WebOpener> web);
+                                  std::unique_ptr<engine::WebOpener> web,
+                                  const std::function<void()>& afterFlush);
     void loadScene(const std::string& path);
     /// The world's effect strength follows the player's reduced-flashes preference.
     void followReducedFlashes();

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/FloatChars.h"
+
 namespace app {
 
 namespace {
@@ -31,7 +33,9 @@ const OptionInfo kOptions[] = {
      "after a loss"},
     {"--battles", "N", "with --autoplay: stop after N battles"},
     {"--dump", "PATH", "on exit, write every object and every behaviour's fields as JSON"},
-    {"--log", "PATH", "the debug log (default: standard error)"},
+    {"--log", "PATH",
+     "the debug log (default: in the window, debug.log beside the save, with its warnings also "
+     "on standard error; headless, standard error)"},
     {"--analytics", "PATH", "the analytics event lines (default: analytics.jsonl beside the save)"},
     {"--screenshot", "PATH", "window mode: save a PNG of the window on exit"},
     {"--capture", "DIR",
@@ -39,6 +43,7 @@ const OptionInfo kOptions[] = {
      "player meets"},
     {"--windowed", nullptr, "window mode: start in a window (this run only)"},
     {"--fullscreen", nullptr, "window mode: start fullscreen (this run only)"},
+    {"--cheats", nullptr, "developer aids a player's game does not offer (space: +100 coins)"},
     {"--version", nullptr, "show the version"},
     {"--help", nullptr, "show this list"},
 };
@@ -75,7 +80,7 @@ std::optional<double> seconds(const std::string& text) {
                                 : allDigits(text, 0, dot) && allDigits(text, dot + 1);
     if (!wellFormed) return std::nullopt;
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = engine::doubleFromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value > kMaxRunFor)
         return std::nullopt;
     return value;
@@ -121,7 +126,9 @@ class Parser {
                     o.fullscreen = fullscreen;
                     continue;
                 }
-                (name == "--headless" ? o.headless : o.autoplay) = true;
+                (name == "--headless" ? o.headless
+                 : name == "--cheats" ? o.cheats
+                                      : o.autoplay) = true;
                 continue;
             }
             std::string value;
@@ -214,9 +221,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
         }
         o.savePath = *folder + "/shipguard/progress.db";
     }
-    if (o.analyticsPath.empty())
-        o.analyticsPath =
-            (std::filesystem::path(o.savePath).parent_path() / "analytics.jsonl").string();
+    const std::filesystem::path saveFolder = std::filesystem::path(o.savePath).parent_path();
+    if (o.analyticsPath.empty()) o.analyticsPath = (saveFolder / "analytics.jsonl").string();
+    // A player's run keeps the terminal quiet: the log goes to a file, only warnings show.
+    if (o.logPath.empty() && !o.headless) {
+        o.logPath = (saveFolder / "debug.log").string();
+        o.logWarningsToTerminal = true;
+    }
     return parsed;
 }
 

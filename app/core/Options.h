@@ -23,8 +23,11 @@ struct Options {
     std::optional<int> battles;
     /// Where the state dump goes on exit; empty for none.
     std::string dumpPath;
-    /// The debug log; empty for standard error.
+    /// The debug log; empty for standard error. In window mode it defaults to debug.log beside
+    /// the save, with logWarningsToTerminal set.
     std::string logPath;
+    /// Warnings go to standard error as well as to the log file.
+    bool logWarningsToTerminal = false;
     /// The analytics event lines; default analytics.jsonl beside the save.
     std::string analyticsPath;
     /// Window mode: a PNG of the window on exit; empty for none.
@@ -39,6 +42,8 @@ struct Options {
     std::optional<bool> fullscreen;
     /// Print the program's version and exit.
     bool version = false;
+    /// Developer aids a player's game does not offer: the space bar's 100 coins.
+    bool cheats = false;
 };
 
 /// What the defaults are made from (the process environment, or a test's).

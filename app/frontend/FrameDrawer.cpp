@@ -31,12 +31,13 @@ void FrameDrawer::draw(engine::World& world, const Viewport& viewport) {
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
     SDL_RenderFillRect(renderer_, nullptr);
 
+    const engine::DrawOrder& order = world.drawOrder();
     if (camera) {
         CameraView view(*camera, viewport);
-        scene_.draw(world.scene(), view);
-        ui_.drawWorldCanvases(world.scene(), view);
+        scene_.draw(order, view);
+        ui_.drawWorldCanvases(order, view);
     }
-    ui_.drawScreenCanvases(world, viewport);
+    ui_.drawScreenCanvases(world, order, viewport);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     sprites_.endFrame();

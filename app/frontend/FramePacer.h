@@ -3,9 +3,7 @@
 // steps of 1/60 s (FrameClock); each step runs `speed` engine frames of the normal 1/60 s, so
 // fast-forward makes more whole frames, never longer ones: no collision is skipped and the
 // game's own time scale (card pick, pause, defeat) is untouched. The speed comes from the
-// game's "speed.N" events (comforts::GameSpeed). SDL-free.
-#include <string>
-
+// game (comforts::GameSpeedChanged). SDL-free.
 #include "app/frontend/FrameClock.h"
 
 namespace app {
@@ -14,8 +12,8 @@ class FramePacer {
   public:
     static constexpr int kMaxSpeed = 3;
 
-    /// Reads one game event; "speed.1" to "speed.3" set the speed, the rest are ignored.
-    void onEvent(const std::string& name);
+    /// 1 to kMaxSpeed; anything else is ignored.
+    void setSpeed(int speed);
     int speed() const { return speed_; }
 
     /// Adds `seconds` of real time and returns the engine frames to run now.

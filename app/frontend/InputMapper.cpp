@@ -40,7 +40,7 @@ void InputMapper::handleKey(const SDL_KeyboardEvent& key) {
             input_.pressKey(engine::Key::Escape);
             break;
         case SDLK_SPACE:
-            input_.pressKey(engine::Key::Space);
+            if (cheats_) input_.pressKey(engine::Key::Space);
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
@@ -115,11 +115,11 @@ void InputMapper::handle(const SDL_Event& event, const Viewport& viewport) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
                 focused_ = false;
-                input_.pressKey(engine::Key::Escape);
+                input_.pressKey(engine::Key::Pause);
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            input_.pressKey(engine::Key::Escape);
+            input_.pressKey(engine::Key::Pause);
             break;
         default:
             break;

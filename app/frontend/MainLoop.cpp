@@ -7,6 +7,7 @@
 
 #include "app/core/Autoplay.h"
 #include "app/frontend/Screenshot.h"
+#include "comforts/ComfortEvents.h"
 
 namespace app {
 
@@ -31,42 +32,48 @@ MainLoop::MainLoop(engine::World& world, const WindowOptions& options)
       options_(options),
       window_(options.title, options.width, options.height,
               PlayerSettings::startsFullscreen(world.preferences(), options.fullscreen)),
-      input_(window_.window(), world.input()),
+      input_(window_.window(), world.input(), options.cheats),
       drawer_(window_.renderer(), options.assetsRoot + "/sprites", fontsFrom(world.config()),
               world.log()),
       sound_(world.log()),
-      settings_(window_.window(), world.preferences(), sound_, options.fullscreen) {}
+      sounds_(world.events(), sound_),
+      speed_(world.events().listen<comforts::GameSpeedChanged>(
+          [this](const comforts::GameSpeedChanged& e) { pacer_.setSpeed(e.speed); })),
+      settings_(window_.window(), world.preferences(), sound_, options.fullscreen),
+      lastStep_(SDL_GetPerformanceCounter()) {}
 
 int MainLoop::run() {
-    int status = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool quit = false;
-    while (!quit) {
-        const Viewport& viewport = window_.refreshViewport();
-        world_.setScreenSize(viewport.size());
-        quit = pollEvents(viewport);
-
-        Uint64 now = SDL_GetPerformanceCounter();
-        double elapsed = double(now - last) / double(SDL_GetPerformanceFrequency());
-        last = now;
-        if (!quit) quit = step(elapsed);
-        settings_.apply();
-
-        drawer_.draw(world_, viewport);
-        if (options_.player && !options_.player->captureRequest().empty()) {
-            // The built-in player's picture of this moment (--capture).
-            const std::string path = options_.player->captureRequest();
-            std::string error;
-            const bool saved = saveScreenshot(window_.renderer(), path, error);
-            if (!saved) world_.log().warn("capture " + path + " failed: " + error);
-            options_.player->captureTaken(saved);
-        }
-        if (quit && !options_.screenshotPath.empty() && !screenshot()) status = 1;
-        SDL_RenderPresent(window_.renderer());
+    for (;;) {
+        const bool quit = drawFrame();
         waitForNextDraw();
-        savePreferencesNowAndThen();
+        if (quit) return status_;
     }
-    return status;
+}
+
+bool MainLoop::drawFrame() {
+    const Viewport& viewport = window_.refreshViewport();
+    world_.setScreenSize(viewport.size());
+    bool quit = pollEvents(viewport);
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = double(now - lastStep_) / double(SDL_GetPerformanceFrequency());
+    lastStep_ = now;
+    if (!quit) quit = step(elapsed);
+    settings_.apply();
+
+    drawer_.draw(world_, viewport);
+    if (options_.player && !options_.player->captureRequest().empty()) {
+        // The built-in player's picture of this moment (--capture).
+        const std::string path = options_.player->captureRequest();
+        std::string error;
+        const bool saved = saveScreenshot(window_.renderer(), path, error);
+        if (!saved) world_.log().warn("capture " + path + " failed: " + error);
+        options_.player->captureTaken(saved);
+    }
+    if (quit && !options_.screenshotPath.empty() && !screenshot()) status_ = 1;
+    SDL_RenderPresent(window_.renderer());
+    savePreferencesNowAndThen();
+    return quit;
 }
 
 bool MainLoop::pollEvents(const Viewport& viewport) {
@@ -91,7 +98,6 @@ bool MainLoop::pollEvents(const Viewport& viewport) {
 bool MainLoop::step(double elapsed) {
     for (int frames = pacer_.framesDue(elapsed); frames > 0; --frames) {
         world_.frame(float(FrameClock::kStep));
-        takeEvents();
         if (options_.player) {
             options_.player->afterFrame(world_);
             if (options_.player->finished()) return true;
@@ -109,13 +115,6 @@ bool MainLoop::screenshot() {
     if (saveScreenshot(window_.renderer(), options_.screenshotPath, error)) return true;
     world_.log().warn("screenshot " + options_.screenshotPath + " failed: " + error);
     return false;
-}
-
-void MainLoop::takeEvents() {
-    for (const std::string& name : world_.events().drain()) {
-        pacer_.onEvent(name);
-        sound_.play(name);
-    }
 }
 
 void MainLoop::waitForNextDraw() {

@@ -10,6 +10,7 @@
 
 #include "app/frontend/FrameDrawer.h"
 #include "app/frontend/FramePacer.h"
+#include "app/frontend/GameSounds.h"
 #include "app/frontend/GameWindow.h"
 #include "app/frontend/InputMapper.h"
 #include "app/frontend/PlayerSettings.h"
@@ -26,18 +27,19 @@ class MainLoop {
 
     /// Returns 0, or 1 when the screenshot could not be saved.
     int run();
+    /// One pass of the loop without its wait, for a host that paces the frames itself (the
+    /// browser's animation frames); true when the run should end.
+    bool drawFrame();
+    /// Makes the progress and the preferences durable; a failure is one warning line.
+    void flushAll();
 
   private:
     bool pollEvents(const Viewport& viewport);
     /// Runs the world frames due; true when the run should end.
     bool step(double elapsed);
     bool screenshot();
-    /// Feeds the game's events of the last frame to the pacer (speed) and the sounds.
-    void takeEvents();
     /// Waits for the next paced step (no vsync) and for the frame-rate cap.
     void waitForNextDraw();
-    /// Makes the progress and the preferences durable; a failure is one warning line.
-    void flushAll();
     /// Writes changed preferences at most about once a second while playing.
     void savePreferencesNowAndThen();
 
@@ -48,8 +50,13 @@ class MainLoop {
     FrameDrawer drawer_;
     FramePacer pacer_;
     SoundPlayer sound_;
+    GameSounds sounds_;
+    /// The battle's fast-forward speed, heard from the game.
+    engine::EventBus::Subscription speed_;
     PlayerSettings settings_;
+    Uint64 lastStep_;
     Uint64 lastDraw_ = 0;
+    int status_ = 0;
     Uint64 lastPreferencesSave_ = 0;
 };
 

@@ -45,33 +45,13 @@ float zAngle(const engine::GameObject& object) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SpriteCache& sprites)
     : renderer_(renderer), sprites_(sprites), dot_(makeDot(renderer)) {}
 
-void SceneRenderer::collect(const engine::GameObject& object) {
-    if (!object.activeInScene()) return;
-    for (const auto& c : object.components()) {
-        if (!c->enabled()) continue;
-        if (auto* s = dynamic_cast<const engine::Sprite*>(c.get()))
-            items_.push_back({s->sortOrder, s});
-        else if (auto* l = dynamic_cast<const engine::LineRenderer*>(c.get()))
-            items_.push_back({l->sortOrder, l});
-        else if (auto* p = dynamic_cast<const engine::ParticleEffect*>(c.get()))
-            items_.push_back({p->sortOrder, p});
-    }
-    for (const auto& child : object.children())
-        collect(*child);
-}
-
-void SceneRenderer::draw(const engine::Scene& scene, const CameraView& view) {
-    items_.clear();
-    for (const auto& root : scene.roots())
-        collect(*root);
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const Item& a, const Item& b) { return a.sortOrder < b.sortOrder; });
-    for (const Item& item : items_) {
-        if (auto* s = dynamic_cast<const engine::Sprite*>(item.component))
+void SceneRenderer::draw(const engine::DrawOrder& order, const CameraView& view) {
+    for (const engine::Component* piece : order.field()) {
+        if (auto* s = dynamic_cast<const engine::Sprite*>(piece))
             drawSprite(*s, view);
-        else if (auto* l = dynamic_cast<const engine::LineRenderer*>(item.component))
+        else if (auto* l = dynamic_cast<const engine::LineRenderer*>(piece))
             drawLine(*l, view);
-        else if (auto* p = dynamic_cast<const engine::ParticleEffect*>(item.component))
+        else if (auto* p = dynamic_cast<const engine::ParticleEffect*>(piece))
             drawParticles(*p, view);
     }
 }

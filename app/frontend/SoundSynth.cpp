@@ -280,14 +280,33 @@ SoundSamples SoundSynth::effect(const std::string& eventName) const {
 }
 
 SoundSamples SoundSynth::musicLoop() const {
-    // Sixteen bars' worth of slow pads (A minor, F, C, G), a soft bass and a sparse bell line
-    // at 80 beats a minute: calm under the battle, quiet under the effects.
+    // Sixteen bars at 80 beats a minute (48 s), four phrases of four chords: the theme (A minor,
+    // F, C, G), the theme turning toward E, a lift (F, G, E minor, A minor) and the way home
+    // (D minor, F, G, E). Slow pads, a soft bass, and a bell melody that changes with every
+    // phrase and rests in the last bar, so the loop breathes before it starts again. Calm
+    // under the battle, quiet under the effects.
     constexpr double kBeat = 60.0 / 80;
-    constexpr int kBars = 4;
+    constexpr int kBars = 16;
     constexpr double kBar = 4 * kBeat;
-    const int chords[kBars][3] = {{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}};  // Am F C G
-    const int bass[kBars] = {-24, -28, -21, -26};
-    const int bells[kBars][2] = {{12, 15}, {8, 12}, {15, 19}, {14, 10}};
+    // Chords in semitones from A4 (an octave lower when played), one per bar.
+    const int chords[kBars][3] = {
+        {0, 3, 7},   {-4, 0, 3}, {3, 7, 10},  {-2, 2, 5},   // Am F C G
+        {0, 3, 7},   {-4, 0, 3}, {3, 7, 10},  {-5, -1, 2},  // Am F C E
+        {-4, 0, 3},  {-2, 2, 5}, {-5, -2, 2}, {0, 3, 7},    // F G Em Am
+        {-7, -4, 0}, {-4, 0, 3}, {-2, 2, 5},  {-5, -1, 2},  // Dm F G E
+    };
+    const int bass[kBars] = {-24, -28, -21, -26, -24, -28, -21, -29,
+                             -28, -26, -29, -24, -31, -28, -26, -29};
+    // Four melody notes a bar (one per beat, 99 for a rest).
+    constexpr int kRest = 99;
+    // clang-format off
+    const int melody[kBars][4] = {
+        {12, kRest, 15, kRest}, {8, kRest, 12, kRest}, {15, kRest, 19, kRest}, {14, kRest, 10, kRest},
+        {12, 15, 19, kRest},    {12, 8, kRest, 12},    {15, 19, 22, kRest},    {20, kRest, 14, kRest},
+        {15, 17, 20, kRest},    {17, 19, 22, kRest},   {19, 17, 14, kRest},    {15, kRest, 12, kRest},
+        {17, 15, 12, kRest},    {12, 15, 17, kRest},   {19, kRest, 17, 14},    {kRest, kRest, kRest, kRest},
+    };
+    // clang-format on
     Mixer m(rate_, kBars * kBar);
     for (int bar = 0; bar < kBars; ++bar) {
         const double at = bar * kBar;
@@ -301,9 +320,13 @@ SoundSamples SoundSynth::musicLoop() const {
             const double hz = note(bass[bar]);
             m.add({Wave::Sine, at + beat * kBeat, kBeat * 1.8, hz, hz, 0.045, 0.02, 3});
         }
-        for (int b = 0; b < 2; ++b) {
-            const double hz = note(bells[bar][b]);
-            m.add({Wave::Sine, at + (1 + 2 * b) * kBeat, kBeat * 1.5, hz, hz, 0.014, 0.005, 4});
+        for (int beat = 0; beat < 4; ++beat) {
+            if (melody[bar][beat] == kRest) continue;
+            const double hz = note(melody[bar][beat]);
+            // The last note of the loop still ends inside it.
+            const double length = std::min(kBeat * 1.5, kBars * kBar - (at + beat * kBeat));
+            m.add({Wave::Sine, at + beat * kBeat, length, hz, hz, 0.014, 0.005, 4,
+                   beat % 2 ? 0.3 : -0.3});
         }
     }
     m.soften(2500);

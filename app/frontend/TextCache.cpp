@@ -10,13 +10,14 @@ constexpr long long kEvictTextsAfter = 300;
 constexpr long long kEvictFontsAfter = 1800;
 constexpr int kMinPixels = 4;
 constexpr int kMaxPixels = 512;
-constexpr float kOverhang = 1.15f;
+// The layout scales one measured size; hinting makes the smaller sizes a little wider.
+constexpr float kHintingMargin = 0.97f;
 constexpr std::size_t kMaxTexts = 512;
 
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts, engine::Log& log)
-    : renderer_(renderer), files_(std::move(fonts)), log_(log) {}
+    : renderer_(renderer), files_(std::move(fonts)), measure_(files_), log_(log) {}
 
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
     auto key = std::make_pair(pixelSize, bold);
@@ -24,14 +25,7 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
         it->second.lastUsed = frame_;
         return it->second.font.get();
     }
-    FontPtr opened;
-    const std::string& file = bold ? files_.bold : files_.regular;
-    if (!file.empty()) opened.reset(TTF_OpenFont(file.c_str(), pixelSize));
-    if (!opened && bold) {
-        // No bold face: the regular one, emboldened by the rasteriser.
-        opened.reset(TTF_OpenFont(files_.regular.c_str(), pixelSize));
-        if (opened) TTF_SetFontStyle(opened.get(), TTF_STYLE_BOLD);
-    }
+    FontPtr opened = openFace(files_, pixelSize, bold);
     if (!opened) {
         if (!fontWarned_) log_.warn(std::string("font cannot be opened: ") + TTF_GetError());
         fontWarned_ = true;
@@ -42,23 +36,17 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
     return raw;
 }
 
-TexturePtr TextCache::render(TTF_Font* f, const std::string& text, int wrapWidth, int align) {
+TexturePtr TextCache::render(TTF_Font* f, const std::string& lines, int align) {
     const SDL_Color white{255, 255, 255, 255};
-    int oneLine = 0;
-    TTF_SizeUTF8(f, text.c_str(), &oneLine, nullptr);
-    // A label a little wider than its rectangle stays on one line: breaking "Spin 100" over
-    // two lines because of a rounded font size reads worse than a slight overhang.
-    bool fits = text.find('\n') == std::string::npos &&
-                (wrapWidth <= 0 || oneLine <= wrapWidth * kOverhang);
     SurfacePtr surface;
-    if (fits) {
-        surface.reset(TTF_RenderUTF8_Blended(f, text.c_str(), white));
+    if (lines.find('\n') == std::string::npos) {
+        surface.reset(TTF_RenderUTF8_Blended(f, lines.c_str(), white));
     } else {
         TTF_SetFontWrappedAlign(f, align < 0   ? TTF_WRAPPED_ALIGN_LEFT
                                    : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_CENTER);
-        surface.reset(
-            TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(std::max(wrapWidth, 0))));
+        // A wrap length of 0 breaks at the layout's line breaks only.
+        surface.reset(TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), white, 0));
     }
     if (!surface) return nullptr;
     ++renders_;
@@ -68,15 +56,18 @@ TexturePtr TextCache::render(TTF_Font* f, const std::string& text, int wrapWidth
 }
 
 const TextCache::Rendered* TextCache::get(const std::string& text, int pixelSize, bool bold,
-                                          int wrapWidth, int align) {
+                                          engine::Vec2 box, int align) {
     if (text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
-    Key key{text, pixelSize, bold, wrapWidth, align};
+    Key key{text, pixelSize, bold, int(box.x), int(box.y), align};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        TTF_Font* f = font(pixelSize, bold);
+        const engine::TextLayout layout = engine::layOutText(text, {box.x * kHintingMargin, box.y},
+                                                             float(pixelSize), bold, measure_);
+        const int size = std::clamp(int(layout.fontSize), kMinPixels, pixelSize);
+        TTF_Font* f = font(size, bold);
         if (!f) return nullptr;
-        TexturePtr texture = render(f, text, wrapWidth, align);
+        TexturePtr texture = render(f, layout.joined(), align);
         if (!texture) return nullptr;
         Rendered r;
         SDL_QueryTexture(texture.get(), nullptr, nullptr, &r.width, &r.height);

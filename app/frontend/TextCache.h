@@ -1,7 +1,8 @@
 #pragma once
-// Rendered texts. Each label is rendered once in white per (text, pixel size, bold, wrap width,
-// alignment) and tinted at draw time with a colour modulation, so a label whose colour changes
-// (an affordability colour, a fade) is never rendered again. Unused entries are evicted.
+// Rendered texts. Each label is laid out (engine::layOutText: lines broken at spaces, shrunk to
+// fit its box) and rendered once in white per (text, pixel size, bold, box, alignment) and
+// tinted at draw time with a colour modulation, so a label whose colour changes (an
+// affordability colour, a fade) is never laid out or rendered again. Unused entries are evicted.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -9,16 +10,11 @@
 #include <string>
 #include <tuple>
 
+#include "app/frontend/FontMeasure.h"
 #include "app/frontend/SdlHandles.h"
 #include "engine/Log.h"
 
 namespace app {
-
-/// The UI's faces; an empty bold face means the regular one, emboldened.
-struct FontFiles {
-    std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-};
 
 class TextCache {
   public:
@@ -29,10 +25,10 @@ class TextCache {
         int width = 0, height = 0;
         long long lastUsed = 0;
     };
-    /// `text` (UTF-8) at `pixelSize`, wrapped to `wrapWidth` pixels when it does not fit on one
-    /// line (lines aligned by `align`: -1 left, 0 centre, 1 right). nullptr for an empty text or
-    /// a font that cannot be opened (warned once).
-    const Rendered* get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+    /// `text` (UTF-8) at `pixelSize` or smaller, in lines that fit `box` pixels where it can
+    /// (aligned by `align`: -1 left, 0 centre, 1 right). nullptr for an empty text or a font
+    /// that cannot be opened (warned once).
+    const Rendered* get(const std::string& text, int pixelSize, bool bold, engine::Vec2 box,
                         int align);
     /// Call once per drawn frame: frees texts not drawn for a while.
     void endFrame();
@@ -42,15 +38,16 @@ class TextCache {
 
   private:
     TTF_Font* font(int pixelSize, bool bold);
-    TexturePtr render(TTF_Font* font, const std::string& text, int wrapWidth, int align);
+    TexturePtr render(TTF_Font* font, const std::string& lines, int align);
 
-    using Key = std::tuple<std::string, int, bool, int, int>;
+    using Key = std::tuple<std::string, int, bool, int, int, int>;
     struct FontEntry {
         FontPtr font;
         long long lastUsed = 0;
     };
     SDL_Renderer* renderer_;
     FontFiles files_;
+    FontMeasure measure_;
     engine::Log& log_;
     std::map<std::pair<int, bool>, FontEntry> fonts_;
     std::map<Key, Rendered> texts_;

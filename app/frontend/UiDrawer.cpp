@@ -1,5 +1,7 @@
 #include "app/frontend/UiDrawer.h"
 
+#include "app/frontend/WidgetLook.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,9 +18,7 @@ namespace app {
 
 namespace {
 
-constexpr engine::Color kPressedTint{0.85f, 0.85f, 0.85f, 1};
 constexpr float kPressedDrop = 0.05f;  // of the button's height
-constexpr engine::Color kDisabledTint{0.6f, 0.6f, 0.62f, 0.85f};
 
 // World y points up and SDL's down: angles turn the other way round on screen.
 float screenAngle(const engine::GameObject& object) {
@@ -67,18 +67,6 @@ float unitPixels(const UiDrawer::Space& space, const engine::Component& widget) 
     return space.pixelsPerUnit() * std::abs(widget.object().lossyScale().y);
 }
 
-void collectCanvases(const engine::GameObject& object, bool worldSpace,
-                     std::vector<const engine::Canvas*>& out) {
-    if (!object.activeInScene()) return;
-    if (auto* canvas = object.get<engine::Canvas>(); canvas && canvas->enabled()) {
-        // A canvas inside a canvas is drawn as part of the outer one.
-        if (canvas->worldSpace == worldSpace) out.push_back(canvas);
-        return;
-    }
-    for (const auto& child : object.children())
-        collectCanvases(*child, worldSpace, out);
-}
-
 void collectSliderFills(const engine::GameObject& object, std::set<const engine::Image*>& out) {
     for (const auto& c : object.components())
         if (auto* slider = dynamic_cast<const engine::Slider*>(c.get()))
@@ -92,62 +80,62 @@ void collectSliderFills(const engine::GameObject& object, std::set<const engine:
 UiDrawer::UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
     : renderer_(renderer), sprites_(sprites), texts_(texts) {}
 
-std::vector<const engine::Canvas*> UiDrawer::canvases(const engine::Scene& scene,
-                                                      bool worldSpace) const {
-    std::vector<const engine::Canvas*> found;
-    for (const auto& root : scene.roots())
-        collectCanvases(*root, worldSpace, found);
-    std::stable_sort(found.begin(), found.end(),
-                     [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
-    return found;
-}
-
-void UiDrawer::drawWorldCanvases(const engine::Scene& scene, const CameraView& view) {
+void UiDrawer::drawWorldCanvases(const engine::DrawOrder& order, const CameraView& view) {
     WorldSpace space(view);
-    for (const engine::Canvas* canvas : canvases(scene, true))
-        drawCanvas(*canvas, space);
+    for (const auto& layer : order.worldCanvases())
+        drawCanvas(layer, space);
 }
 
-void UiDrawer::drawScreenCanvases(const engine::World& world, const Viewport& viewport) {
-    if (!world.hasScene()) return;
+void UiDrawer::drawScreenCanvases(const engine::World& world, const engine::DrawOrder& order,
+                                  const Viewport& viewport) {
     ScreenSpace space(world, viewport);
-    for (const engine::Canvas* canvas : canvases(world.scene(), false))
-        drawCanvas(*canvas, space);
+    for (const auto& layer : order.screenCanvases())
+        drawCanvas(layer, space);
 }
 
-void UiDrawer::drawCanvas(const engine::Canvas& canvas, const Space& space) {
+void UiDrawer::drawCanvas(const engine::DrawOrder::CanvasLayer& layer, const Space& space) {
+    const engine::GameObject& canvas = layer.canvas->object();
     sliderFills_.clear();
-    collectSliderFills(canvas.object(), sliderFills_);
-    drawObject(canvas.object(), space, Look{});
+    collectSliderFills(canvas, sliderFills_);
+    for (const engine::GameObject* widget : layer.widgets)
+        drawWidget(*widget, space, lookOf(*widget, canvas, space));
 }
 
-void UiDrawer::drawObject(const engine::GameObject& object, const Space& space, Look look) {
-    if (!object.activeInScene()) return;
-    const auto* rect = object.get<engine::UiRect>();
-    if (auto* button = object.get<engine::Button>()) {
+UiDrawer::Look UiDrawer::lookOf(const engine::GameObject& widget, const engine::GameObject& canvas,
+                                const Space& space) {
+    // Applied from the canvas down, as the buttons nest.
+    std::vector<const engine::GameObject*> line;
+    for (const engine::GameObject* o = &widget; o; o = o == &canvas ? nullptr : o->parent())
+        line.push_back(o);
+    Look look;
+    for (auto o = line.rbegin(); o != line.rend(); ++o) {
+        const auto* button = (*o)->get<engine::Button>();
+        if (!button) continue;
         if (!button->interactable) {
-            look.tint = multiply(look.tint, kDisabledTint);
+            look.imageTint = multiply(look.imageTint, kDisabledImageTint);
         } else if (button->pressed) {
             look.tint = multiply(look.tint, kPressedTint);
-            if (rect) look.drop += std::abs(space.boxOf(object, *rect).size.y) * kPressedDrop;
+            if (const auto* rect = (*o)->get<engine::UiRect>())
+                look.drop += std::abs(space.boxOf(**o, *rect).size.y) * kPressedDrop;
         }
     }
-    if (rect) {
-        Box box = space.boxOf(object, *rect);
-        box.centre.y += look.drop;
-        for (const auto& c : object.components()) {
-            if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {
-                if (image->enabled() && !sliderFills_.count(image))
-                    drawImage(*image, box, space, look.tint);
-            } else if (auto* slider = dynamic_cast<const engine::Slider*>(c.get())) {
-                drawSlider(*slider, box, space, look.tint);
-            }
+    return look;
+}
+
+void UiDrawer::drawWidget(const engine::GameObject& object, const Space& space, Look look) {
+    const auto& rect = object.require<engine::UiRect>();
+    Box box = space.boxOf(object, rect);
+    box.centre.y += look.drop;
+    for (const auto& c : object.components()) {
+        if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {
+            if (image->enabled() && !sliderFills_.count(image))
+                drawImage(*image, box, space, multiply(look.tint, look.imageTint));
+        } else if (auto* slider = dynamic_cast<const engine::Slider*>(c.get())) {
+            drawSlider(*slider, box, space, multiply(look.tint, look.imageTint));
         }
-        if (auto* text = object.get<engine::Text>(); text && text->enabled())
-            drawText(*text, box, space, look.tint);
     }
-    for (const auto& child : object.children())
-        drawObject(*child, space, look);
+    if (auto* text = object.get<engine::Text>(); text && text->enabled())
+        drawText(*text, box, space, look.tint);
 }
 
 void UiDrawer::drawImage(const engine::Image& image, const Box& box, const Space& space,
@@ -189,7 +177,7 @@ void UiDrawer::drawText(const engine::Text& text, const Box& box, const Space& s
     int pixels = int(std::lround(text.fontSize * unitPixels(space, text)));
     float width = std::abs(box.size.x);
     const TextCache::Rendered* rendered =
-        texts_.get(text.text, pixels, text.bold, int(width), text.align);
+        texts_.get(text.text, pixels, text.bold, {width, std::abs(box.size.y)}, text.align);
     if (!rendered) return;
     // Aligned horizontally inside the rectangle, centred vertically.
     float x = 0;

@@ -1,9 +1,9 @@
 #pragma once
-// Draws widget trees: world canvases (health bars, in world units through the camera), then
-// screen canvases (1080 x 1920 reference pixels scaled to the viewport). Within a canvas the
-// hierarchy order holds: an object's Image, then its Slider, then its Text, then its children.
-// A Button changes the look of its own subtree: a little darker and lower while pressed,
-// dimmed while not interactable.
+// Draws the draw order's canvases: world canvases (health bars, in world units through the
+// camera), then screen canvases (1080 x 1920 reference pixels scaled to the viewport), each
+// widget in its place: an object's Image, then its Slider, then its Text. A Button changes the
+// look of its own subtree: a little darker and lower while pressed, dimmed while not
+// interactable.
 #include <SDL.h>
 
 #include <set>
@@ -14,6 +14,7 @@
 #include "app/frontend/SpriteCache.h"
 #include "app/frontend/TextCache.h"
 #include "engine/World.h"
+#include "engine/render/DrawOrder.h"
 
 namespace engine {
 class Canvas;
@@ -30,9 +31,9 @@ class UiDrawer {
     UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts);
 
     /// Canvases with worldSpace set; needs the main camera.
-    void drawWorldCanvases(const engine::Scene& scene, const CameraView& view);
-    /// Screen canvases, in sortOrder and then hierarchy order.
-    void drawScreenCanvases(const engine::World& world, const Viewport& viewport);
+    void drawWorldCanvases(const engine::DrawOrder& order, const CameraView& view);
+    void drawScreenCanvases(const engine::World& world, const engine::DrawOrder& order,
+                            const Viewport& viewport);
 
     /// Where a widget lands in pixels, and how many pixels one of its units is.
     class Space {
@@ -43,14 +44,17 @@ class UiDrawer {
     };
 
   private:
-    std::vector<const engine::Canvas*> canvases(const engine::Scene& scene, bool worldSpace) const;
-    void drawCanvas(const engine::Canvas& canvas, const Space& space);
-    /// What the buttons above a widget do to it.
+    void drawCanvas(const engine::DrawOrder::CanvasLayer& layer, const Space& space);
+    /// What the buttons above a widget (itself included) do to it.
     struct Look {
         engine::Color tint = engine::Color::white();
+        /// Pictures only (a disabled button darkens them, not its texts).
+        engine::Color imageTint = engine::Color::white();
         float drop = 0;  ///< pixels down
     };
-    void drawObject(const engine::GameObject& object, const Space& space, Look look);
+    static Look lookOf(const engine::GameObject& widget, const engine::GameObject& canvas,
+                       const Space& space);
+    void drawWidget(const engine::GameObject& object, const Space& space, Look look);
     void drawImage(const engine::Image& image, const Box& box, const Space& space,
                    engine::Color tint);
     void drawSlider(const engine::Slider& slider, const Box& box, const Space& space,

@@ -60,6 +60,7 @@ int runWindow(const Options& options) {
         window.runFor = options.runFor.value_or(0);
         window.screenshotPath = options.screenshotPath;
         window.fullscreen = options.fullscreen;
+        window.cheats = options.cheats;
         window.player = player.get();
         int status = runWindow(game.world(), window);
         game.writeDump();

@@ -27,6 +27,8 @@ struct WindowOptions {
     std::string title = "Shipguard";
     /// --fullscreen (true) or --windowed (false); nullopt: as the preferences say.
     std::optional<bool> fullscreen;
+    /// --cheats: the space bar reaches the game (the wallet's developer coins).
+    bool cheats = false;
     /// The built-in player, told after every frame; the window closes once it has finished.
     Autoplayer* player = nullptr;
 };

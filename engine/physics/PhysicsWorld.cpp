@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
@@ -11,8 +10,8 @@
 #include "engine/Errors.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 namespace {
@@ -83,6 +82,10 @@ void writeShape(b2Shape& shape, const ShapeSpec& s) {
     } else {
         static_cast<b2PolygonShape&>(shape).SetAsBox(s.half.x, s.half.y, toB2(s.centre), 0);
     }
+}
+
+const char* insaneReason(Vec2 position, float angle, const ShapeSpec& s) {
+    return physics_limits::problemWith(position, angle, s.centre, s.half, s.radius);
 }
 
 bool sameFilter(const b2Filter& a, const b2Filter& b) {
@@ -186,6 +189,7 @@ struct PhysicsWorld::Impl {
     // solid fixtures, nothing in a step can push it.
     std::array<int, kMaxLayers> solid{};
     std::uint64_t nextOrder = 0;
+    std::vector<std::string> refused;  // log lines of the bodies refuse() took out
     std::uint64_t nextSerial = 0;
     bool leads = true;
 
@@ -288,14 +292,18 @@ struct PhysicsWorld::Impl {
 
     void add(Collider& c) {
         if (fixtures.count(&c)) return;
-        PhysicsBody& body = bodyFor(c.object());
         auto record = std::make_unique<Fixture>();
         Fixture& f = *record;
         f.collider = &c;
         f.box = dynamic_cast<const BoxCollider*>(&c);
         f.circle = dynamic_cast<const CircleCollider*>(&c);
-        f.body = &body;
         f.source = f.sourceNow(c.object().lossyScale());
+        if (const char* why =
+                insaneReason(c.object().position().xy(), zAngleRadians(c.object().rotation()),
+                             specOf(f.source, f.circle != nullptr)))
+            throw EngineError(std::string(why) + ": the collider is kept out of the physics world");
+        PhysicsBody& body = bodyFor(c.object());
+        f.body = &body;
         f.filter = filterFor(c);
         f.trigger = c.isTrigger();
         f.order = nextOrder++;
@@ -361,19 +369,24 @@ struct PhysicsWorld::Impl {
     }
 
     /// Carries the body's type (before a step only: queries keep it waiting), transform,
-    /// shapes and flags into Box2D where they differ from what it holds.
-    void carryIn(PhysicsBody& b, bool beforeStep) {
+    /// shapes and flags into Box2D where they differ from what it holds. False when the body
+    /// left the world instead (refuse()).
+    bool carryIn(PhysicsBody& b, bool beforeStep) {
         if (beforeStep && b.typeStale) {
             b2BodyType type = rigidBodyOf(b) ? b2_dynamicBody : b2_staticBody;
             if (b.body->GetType() != type) b.body->SetType(type);
             b.typeStale = false;
         }
-        if (!b.placementStale) return;
+        if (!b.placementStale) return true;
         b.placementStale = false;
         const GameObject& o = *b.object;
         const Vec2 position = o.position().xy();
         const Quat rotation = o.rotation();
         const Vec3 scale = o.lossyScale();
+        for (const Fixture* f : b.fixtures)
+            if (const char* why = insaneReason(position, zAngleRadians(rotation),
+                                               specOf(f->sourceNow(scale), f->circle != nullptr)))
+                return refuse(b, why);
         bool reshaped = false;
         for (Fixture* f : b.fixtures)
             reshaped |= carryIn(*f, scale);
@@ -390,6 +403,19 @@ struct PhysicsWorld::Impl {
             b.appliedPosition = position;
             b.ahead = false;
         }
+        return true;
+    }
+
+    /// Game code moved, scaled or sped a body to where Box2D would assert: every collider of
+    /// it leaves the world (until it is activated again), with one line for the log. Always
+    /// false, for the carry-in that found it.
+    bool refuse(PhysicsBody& b, const char* why) {
+        refused.push_back(b.object->path() + ": " + why +
+                          ": its colliders are taken out of the physics world");
+        const std::vector<Fixture*> leaving = b.fixtures;
+        for (Fixture* f : leaving)
+            remove(*f->collider);
+        return false;
     }
 
     /// Carries in the bodies told of a change, in creation order, so that Box2D sees the same
@@ -398,7 +424,8 @@ struct PhysicsWorld::Impl {
     void carryInChanged(bool beforeStep) {
         if (changed.empty()) return;
         // Many changed (every walking enemy since the last query or step): a walk over every
-        // body in creation order costs less than putting the list in that order.
+        // body in creation order costs less than putting the list in that order. A body that
+        // refuse() takes out on the way is nulled in both lists.
         if (changed.size() * 4 >= order.size()) {
             for (PhysicsBody* b : order)
                 if (b && b->queued) carryIn(*b, beforeStep);
@@ -407,8 +434,10 @@ struct PhysicsWorld::Impl {
             std::sort(
                 changed.begin(), changed.end(),
                 [](const PhysicsBody* a, const PhysicsBody* b) { return a->serial < b->serial; });
-            for (PhysicsBody* b : changed)
-                carryIn(*b, beforeStep);
+            for (std::size_t i = 0; i < changed.size(); ++i)
+                changed[i]->queueIndex = i;
+            for (std::size_t i = 0; i < changed.size(); ++i)
+                if (changed[i]) carryIn(*changed[i], beforeStep);
         }
         std::size_t kept = 0;
         for (PhysicsBody* b : changed) {
@@ -441,9 +470,15 @@ struct PhysicsWorld::Impl {
         for (PhysicsBody* b : order)
             if (b && b->ahead) markChanged(*b, false);
         carryInChanged(true);
-        for (PhysicsBody* b : order)
-            if (b && b->body->GetType() == b2_dynamicBody)
-                if (RigidBody* rb = rigidBodyOf(*b)) carryInVelocity(*b, rb->velocity, dt);
+        for (PhysicsBody* b : order) {
+            if (!b || b->body->GetType() != b2_dynamicBody) continue;
+            RigidBody* rb = rigidBodyOf(*b);
+            if (!rb) continue;
+            if (!physics_limits::sane(rb->velocity, physics_limits::kMaxSpeed))
+                refuse(*b, "its velocity is not finite or too large");
+            else
+                carryInVelocity(*b, rb->velocity, dt);
+        }
     }
 
     /// Whether a step at rest leaves the body's origin exactly where it is. Box2D steps the
@@ -578,6 +613,10 @@ std::vector<PhysicsWorld::Contact> PhysicsWorld::step(float dt) {
     return contacts;
 }
 
+std::vector<std::string> PhysicsWorld::takeRefused() {
+    return std::exchange(impl_->refused, {});
+}
+
 bool PhysicsWorld::isLive(const Collider& c) const {
     return impl_->find(c) != nullptr && c.enabled();
 }
@@ -585,6 +624,8 @@ bool PhysicsWorld::isLive(const Collider& c) const {
 std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
                                                    LayerMask mask) const {
     impl_->carryInChanged(false);
+    // A query box beyond the bounds would overflow inside Box2D's tree: nothing is out there.
+    if (!physics_limits::sane(centre) || !physics_limits::sane(radius)) return {};
     radius = std::max(radius, 0.0f);
     b2CircleShape circle;
     circle.m_radius = radius;
@@ -606,27 +647,23 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
     return hits;
 }
 
-Collider* PhysicsWorld::colliderAt(Vec2 point) const {
+std::vector<Collider*> PhysicsWorld::collidersAt(Vec2 point) const {
     impl_->carryInChanged(false);
-    Collider* best = nullptr;
-    // Objects without a sprite draw nothing, so anything drawn lies above them.
-    long long bestSort = LLONG_MIN;
-    std::uint64_t bestOrder = 0;
+    if (!physics_limits::sane(point)) return {};
+    std::vector<std::pair<std::uint64_t, Collider*>> hits;
     Vec2 slop{kPointSlop, kPointSlop};
     for (b2Fixture* f : impl_->inBox(point - slop, point + slop)) {
         Collider* c = colliderOf(f);
-        if (!c->enabled() || !f->GetShape()->TestPoint(Impl::transformOf(*f), toB2(point)))
-            continue;
-        auto* sprite = c->object().get<Sprite>();
-        long long sort = sprite ? sprite->sortOrder : LLONG_MIN + 1;
-        std::uint64_t order = impl_->find(*c)->order;
-        if (!best || sort > bestSort || (sort == bestSort && order > bestOrder)) {
-            best = c;
-            bestSort = sort;
-            bestOrder = order;
-        }
+        if (c->enabled() && f->GetShape()->TestPoint(Impl::transformOf(*f), toB2(point)))
+            hits.emplace_back(impl_->find(*c)->order, c);
     }
-    return best;
+    std::sort(hits.begin(), hits.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Collider*> colliders;
+    colliders.reserve(hits.size());
+    for (const auto& hit : hits)
+        colliders.push_back(hit.second);
+    return colliders;
 }
 
 std::size_t PhysicsWorld::bodyCount() const {

@@ -58,6 +58,10 @@ class PhysicsWorld {
     /// Carries transforms, flags and velocities into Box2D, steps `dt`, carries moving bodies
     /// back, and returns the contacts that began in this step and involve a trigger.
     std::vector<Contact> step(float dt);
+    /// What the carry-ins since the last call took out of the world, one log line per body: a
+    /// transform, shape or velocity that game code made non-finite or too large
+    /// (engine/physics/PhysicsLimits.h). Such a collider is back only when activated again.
+    std::vector<std::string> takeRefused();
     /// Whether the collider is still in the world and enabled (checked before dispatch).
     bool isLive(const Collider& c) const;
 
@@ -66,10 +70,9 @@ class PhysicsWorld {
     /// touching counts, and so does Box2D's 0.01 skin around boxes), each once, in Box2D's
     /// order.
     std::vector<Collider*> overlapCircle(Vec2 centre, float radius, LayerMask mask) const;
-    /// The enabled collider under a world point, topmost by its object's Sprite sortOrder (an
-    /// object without a Sprite lies below every drawn one), then the latest registered;
-    /// nullptr if none.
-    Collider* colliderAt(Vec2 point) const;
+    /// The enabled colliders under a world point, in the order they were registered (which of
+    /// them is on top is the draw order's to say: engine/render/DrawOrder.h).
+    std::vector<Collider*> collidersAt(Vec2 point) const;
     std::size_t bodyCount() const;
 
   private:

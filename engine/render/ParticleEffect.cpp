@@ -29,8 +29,7 @@ void ParticleEffect::play(bool withChildren) {
         playing_ = true;
         emitClock_ = 0;
         emitDebt_ = 0;
-        for (int i = 0; i < burst; ++i)
-            emitOne();
+        emit(static_cast<std::size_t>(std::clamp(burst, 0, kMaxBurst)));
     }
     if (withChildren && attached()) forEachEffectBelow(object(), &ParticleEffect::play);
 }
@@ -38,6 +37,12 @@ void ParticleEffect::play(bool withChildren) {
 void ParticleEffect::stop(bool withChildren) {
     playing_ = false;
     if (withChildren && attached()) forEachEffectBelow(object(), &ParticleEffect::stop);
+}
+
+void ParticleEffect::emit(std::size_t count) {
+    count = std::min(count, kMaxParticles - std::min(particles_.size(), kMaxParticles));
+    for (std::size_t i = 0; i < count; ++i)
+        emitOne();
 }
 
 void ParticleEffect::emitOne() {
@@ -62,11 +67,13 @@ void ParticleEffect::simulate(float dt) {
     if (!playing_) return;
     bool emitting = looping || emitClock_ < duration;
     if (emitting) {
-        emitDebt_ += rate * dt;
-        while (emitDebt_ >= 1) {
+        // The debt is capped before it is paid: a rate near the float limit would otherwise
+        // leave a debt that subtracting 1 can never lower.
+        emitDebt_ = std::min(emitDebt_ + rate * dt, static_cast<float>(kMaxBurst));
+        std::size_t due = 0;
+        for (; emitDebt_ >= 1; ++due)
             emitDebt_ -= 1;
-            emitOne();
-        }
+        emit(due);
         emitClock_ += dt;
         if (looping && duration > 0 && emitClock_ >= duration)
             emitClock_ = std::fmod(emitClock_, duration);

@@ -13,6 +13,14 @@ namespace engine {
 class ParticleEffect : public Component {
     ENGINE_COMPONENT(ParticleEffect)
   public:
+    /// Bounds that keep a designer's (or game code's) huge burst or rate from eating all
+    /// memory: the loader refuses a burst or rate above kMaxBurst / kMaxRate; at run time one
+    /// play or frame emits at most kMaxBurst particles and an effect holds at most
+    /// kMaxParticles (emission past it is dropped, not owed).
+    static constexpr int kMaxBurst = 10000;
+    static constexpr float kMaxRate = 100000;
+    static constexpr std::size_t kMaxParticles = 20000;
+
     // Designer values.
     bool playOnCreate = false;
     bool looping = true;
@@ -61,6 +69,8 @@ class ParticleEffect : public Component {
     }
 
   private:
+    /// Up to `count` particles, as many as kMaxParticles leaves room for.
+    void emit(std::size_t count);
     /// One particle at the object's position, moving along a random direction in the spread.
     void emitOne();
     bool playing_ = false;

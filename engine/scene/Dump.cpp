@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/FloatChars.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
 #include "engine/Scene.h"
@@ -21,9 +22,9 @@ using nlohmann::json;
 json number(float f) {
     if (!std::isfinite(f)) return nullptr;
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, f).ptr;
+    const char* end = floatToChars(text, text + sizeof text, f);
     double d = 0;
-    std::from_chars(text, end, d);
+    doubleFromChars(text, end, d);
     return d;
 }
 

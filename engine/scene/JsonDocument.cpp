@@ -72,6 +72,9 @@ class SpotBuilder final : public nlohmann::json_sax<Json> {
   public:
     /// Far beyond any scene, and shallow enough for the recursive walks over the tree.
     static constexpr std::size_t kMaxDepth = 200;
+    /// Values one file may hold: every value costs far more memory than its text, so this
+    /// bounds what a file of numbers can cost to load.
+    static constexpr std::size_t kMaxValues = 1000000;
 
     SpotBuilder(Json& root, std::vector<std::size_t> tokens)
         : root_(root), tokens_(std::move(tokens)) {}
@@ -115,6 +118,9 @@ class SpotBuilder final : public nlohmann::json_sax<Json> {
         if (tooDeep_)
             return {"lists and objects nest more than " + std::to_string(kMaxDepth) + " deep",
                     errorOffset_};
+        if (tooMany_)
+            return {"the file holds more than " + std::to_string(kMaxValues) + " values",
+                    errorOffset_};
         if (!duplicateKey_.empty())
             return {"the key \"" + duplicateKey_ + "\" appears twice in this object", errorOffset_};
         return {syntaxError_, errorOffset_};
@@ -148,10 +154,18 @@ class SpotBuilder final : public nlohmann::json_sax<Json> {
         return {slot, index};
     }
     bool value(Json v) {
+        if (tooMany()) return false;
         place(std::move(v));
         return true;
     }
+    bool tooMany() {
+        if (parsed_.nodes.size() < kMaxValues) return false;
+        tooMany_ = true;
+        errorOffset_ = next_ < tokens_.size() ? tokens_[next_] : 0;
+        return true;
+    }
     bool open(Json container) {
+        if (tooMany()) return false;
         if (containers_.size() == kMaxDepth) {
             tooDeep_ = true;
             errorOffset_ = next_ < tokens_.size() ? tokens_[next_] : 0;
@@ -179,6 +193,7 @@ class SpotBuilder final : public nlohmann::json_sax<Json> {
     std::size_t keyOffset_ = 0;
     std::string duplicateKey_;
     bool tooDeep_ = false;
+    bool tooMany_ = false;
     std::string syntaxError_;
     std::size_t errorOffset_ = 0;
 };

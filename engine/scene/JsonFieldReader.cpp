@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/Component.h"
+#include "engine/Format.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/scene/ValueReader.h"
 
 namespace engine {
@@ -14,6 +16,23 @@ namespace {
 bool isSpriteField(const char* type, const char* field) {
     return std::strcmp(field, "image") == 0 &&
            (std::strcmp(type, "Sprite") == 0 || std::strcmp(type, "Image") == 0);
+}
+
+struct FieldBound {
+    const char* label;  // "Type.field"
+    float max;
+};
+
+/// Designer values the engine could not run with at any size: each unit costs memory.
+const FieldBound kFieldBounds[] = {
+    {"ParticleEffect.burst", static_cast<float>(ParticleEffect::kMaxBurst)},
+    {"ParticleEffect.rate", ParticleEffect::kMaxRate},
+};
+
+const FieldBound* boundOf(const std::string& label) {
+    for (const FieldBound& b : kFieldBounds)
+        if (label == b.label) return &b;
+    return nullptr;
 }
 
 }  // namespace
@@ -50,11 +69,31 @@ ValueReader JsonFieldReader::reader(const char* name) const {
 }
 
 void JsonFieldReader::field(const char* name, int& v) {
-    if (const Json* j = find(name)) v = reader(name).toInt(*j);
+    const Json* j = find(name);
+    if (!j) return;
+    v = reader(name).toInt(*j);
+    checkBound(name, *j, static_cast<float>(v));
 }
 
 void JsonFieldReader::field(const char* name, float& v) {
-    if (const Json* j = find(name)) v = reader(name).toFloat(*j);
+    const Json* j = find(name);
+    if (!j) return;
+    v = reader(name).toFloat(*j);
+    checkBound(name, *j, v);
+}
+
+void JsonFieldReader::checkBound(const char* name, const Json& at, float v) const {
+    const FieldBound* bound = boundOf(label(name));
+    if (bound && v > bound->max) reader(name).fail(at, "at most " + formatFloat(bound->max));
+}
+
+const Json& JsonFieldReader::counted(const char* name, const Json& v) {
+    const Json& list = reader(name).list(v);
+    context_.listEntries += list.size();
+    if (context_.listEntries > kMaxListEntries)
+        reader(name).fail(v, "the scene would read more than " + std::to_string(kMaxListEntries) +
+                                 " list items (instances expanded)");
+    return list;
 }
 
 void JsonFieldReader::field(const char* name, bool& v) {
@@ -89,7 +128,8 @@ void JsonFieldReader::field(const char* name, std::vector<int>& v) {
     if (!j) return;
     const ValueReader list = reader(name);
     std::vector<int> items;
-    for (std::size_t i = 0; i < list.list(*j).size(); ++i)
+    const std::size_t n = counted(name, *j).size();
+    for (std::size_t i = 0; i < n; ++i)
         items.push_back(list.item(i).toInt((*j)[i]));
     v = std::move(items);
 }
@@ -99,7 +139,8 @@ void JsonFieldReader::field(const char* name, std::vector<float>& v) {
     if (!j) return;
     const ValueReader list = reader(name);
     std::vector<float> items;
-    for (std::size_t i = 0; i < list.list(*j).size(); ++i)
+    const std::size_t n = counted(name, *j).size();
+    for (std::size_t i = 0; i < n; ++i)
         items.push_back(list.item(i).toFloat((*j)[i]));
     v = std::move(items);
 }
@@ -145,7 +186,8 @@ void JsonFieldReader::noteOne(const char* name, const Json& value) {
 std::size_t JsonFieldReader::noteList(const char* name, const Json& value) {
     const ValueReader list = reader(name);
     std::vector<WrittenRef> items;
-    for (std::size_t i = 0; i < list.list(value).size(); ++i)
+    const std::size_t count = counted(name, value).size();
+    for (std::size_t i = 0; i < count; ++i)
         items.push_back(written(value[i], list.item(i).field()));
     const std::size_t n = items.size();
     context_.references.note(component_, name, std::move(items));

@@ -25,7 +25,12 @@ class JsonFieldReader final : public FieldVisitor {
         std::string objectPath;
         GameObject* holder;
         GameObject* bound;  // see WrittenRef::bound
+        /// List items read so far in this build, shared by every reader of it.
+        std::size_t& listEntries;
     };
+    /// List items one build may read, instances expanded: a small file that instances a long
+    /// list many times would otherwise cost memory without end.
+    static constexpr std::size_t kMaxListEntries = 1000000;
 
     JsonFieldReader(Context context, Component& component, const Json& fields);
 
@@ -56,6 +61,10 @@ class JsonFieldReader final : public FieldVisitor {
     /// Notes every item of a reference list; returns how many there are.
     std::size_t noteList(const char* name, const Json& value);
     std::string label(const char* name) const;
+    /// Refuses a number above the field's bound, if it has one (kFieldBounds).
+    void checkBound(const char* name, const Json& at, float v) const;
+    /// The list `v` of field `name`, counted against kMaxListEntries.
+    const Json& counted(const char* name, const Json& v);
     ValueReader reader(const char* name) const;
 
     Context context_;

@@ -81,6 +81,7 @@ void SceneAssembler::build(Scene& scene) {
     indexTemplates();
     buildTemplates();
     buildObjects();
+    placements_.check(scene);
     references_.resolve(scene);
 }
 
@@ -118,6 +119,7 @@ void SceneAssembler::buildTemplates() {
         for (const Json& node : *list) {
             const std::string& name = node["name"].get_ref<const std::string&>();
             GameObject& root = make(name, nullptr, Where{true, nullptr});
+            placements_.note(root, *file.doc, node);
             instancing_.push_back(name);
             fillNode(*file.doc, node, root, Where{true, &root});
             instancing_.pop_back();
@@ -141,6 +143,7 @@ GameObject& SceneAssembler::buildNode(const JsonDocument& doc, const Json& node,
     if (!node.is_object()) doc.fail(node, parentPath, slot, "expected an object");
     countBuilt(doc, node, parentPath, slot);
     GameObject& obj = make(nameOf(doc, node, parentPath, slot), parent, where);
+    placements_.note(obj, doc, node);
     fillNode(doc, node, obj, where);
     return obj;
 }
@@ -353,7 +356,8 @@ GameObject& SceneAssembler::make(const std::string& name, GameObject* parent, co
 
 JsonFieldReader::Context SceneAssembler::fieldContext(const JsonDocument& doc, GameObject& holder,
                                                       GameObject* bound) {
-    return JsonFieldReader::Context{doc, layers_, references_, writtenPath(holder), &holder, bound};
+    return JsonFieldReader::Context{doc,     layers_, references_, writtenPath(holder),
+                                    &holder, bound,   listEntries_};
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // Builds a Scene from its parsed files: layers, every template, the scene's objects (template
 // instances and their overrides included), then the references once the whole tree stands.
-// Any problem throws SceneError; the caller builds into a scratch scene first so that a real
-// one is never left half-built.
+// Any problem throws SceneError and leaves the scene half-built: the World builds into a new
+// scene and discards it then, so a running one is never touched.
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "engine/Registry.h"
 #include "engine/scene/JsonFieldReader.h"
 #include "engine/scene/LayerTable.h"
+#include "engine/scene/PlacementCheck.h"
 #include "engine/scene/References.h"
 #include "engine/scene/SceneSources.h"
 
@@ -99,9 +100,11 @@ class SceneAssembler {
     std::map<std::string, Template> templates_;
     Scene* scene_ = nullptr;
     References references_;
+    PlacementCheck placements_;
     std::vector<OverrideScope> scopes_;    // open instances, outermost first
     std::vector<std::string> instancing_;  // templates being built, against cycles
     std::size_t built_ = 0;                // objects and components made so far
+    std::size_t listEntries_ = 0;          // list items read so far (JsonFieldReader)
 };
 
 }  // namespace engine

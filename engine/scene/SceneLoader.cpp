@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/Format.h"
 #include "engine/Scene.h"
 #include "engine/scene/SceneAssembler.h"
 #include "engine/scene/SceneSources.h"
@@ -16,17 +17,8 @@ std::string sceneErrorText(const std::string& file, int line, int column,
     if (line > 0) text += ":" + std::to_string(line) + ":" + std::to_string(column);
     if (!objectPath.empty()) text += ": " + objectPath;
     if (!field.empty()) text += ": " + field;
-    return text + ": " + problem;
-}
-
-/// Builds into a scratch scene first: only a build that went through is repeated on the real
-/// one, which is therefore never left half-built.
-void buildChecked(const Registry& registry, const SceneSources& sources, Scene& scene) {
-    {
-        Scene scratch(scene.world(), scene.name());
-        SceneAssembler(registry, sources).build(scratch);
-    }
-    SceneAssembler(registry, sources).build(scene);
+    // A file may put any byte into a name or a path: the message stays one plain line.
+    return escapeControlCharacters(text + ": " + problem);
 }
 
 }  // namespace
@@ -45,12 +37,12 @@ SceneLoader::SceneLoader(const Registry& registry, std::string assetsRoot)
     : registry_(registry), assetsRoot_(std::move(assetsRoot)) {}
 
 void SceneLoader::loadFile(Scene& scene, const std::string& path) const {
-    buildChecked(registry_, SceneSources::fromFile(path, assetsRoot_), scene);
+    SceneAssembler(registry_, SceneSources::fromFile(path, assetsRoot_)).build(scene);
 }
 
 void SceneLoader::loadText(Scene& scene, const std::string& text,
                            const std::string& fileName) const {
-    buildChecked(registry_, SceneSources::fromText(text, fileName, assetsRoot_), scene);
+    SceneAssembler(registry_, SceneSources::fromText(text, fileName, assetsRoot_)).build(scene);
 }
 
 std::string SceneLoader::pathForScene(const std::string& name) const {

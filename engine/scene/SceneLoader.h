@@ -25,8 +25,9 @@ public:
     /// and no path in a scene file may leave assetsRoot.
     SceneLoader(const Registry& registry, std::string assetsRoot);
 
-    /// Fills `scene` from the file (by path). Throws SceneError; on error `scene` is left
-    /// empty, never half-loaded.
+    /// Fills `scene`, which must be new, from the file (by path), in one build. Throws
+    /// SceneError; `scene` is then half-built and is only fit to be discarded (the World
+    /// never starts it, and keeps running the scene it had).
     void loadFile(Scene& scene, const std::string& path) const;
     /// Fills `scene` from JSON text (tests); `fileName` names it in errors.
     void loadText(Scene& scene, const std::string& text, const std::string& fileName = "<inline>") const;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/Format.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
@@ -102,6 +103,9 @@ void SceneSources::addIncludes(const JsonDocument& doc, const Path& folder,
         const Path relative(written);
         if (relative.is_absolute() || written.find('\\') != std::string::npos)
             doc.fail(entry, "", field, "expected a file path relative to this file");
+        // The file system would read the path only up to a NUL: another file than named.
+        if (hasControlCharacter(written))
+            doc.fail(entry, "", field, "a file path cannot hold control characters");
 
         const Path target = canonicalOrSelf(folder / relative);
         if (!insideAllowedFolder(target))

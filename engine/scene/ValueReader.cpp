@@ -39,6 +39,8 @@ bool ValueReader::toBool(const Json& v) const {
 
 std::string ValueReader::toText(const Json& v) const {
     if (!v.is_string()) fail(v, "expected a text");
+    if (v.get_ref<const std::string&>().size() > kMaxTextBytes)
+        fail(v, "a text longer than " + std::to_string(kMaxTextBytes) + " bytes");
     return v.get<std::string>();
 }
 
@@ -115,6 +117,7 @@ std::string ValueReader::toSpritePath(const Json& v) const {
         if (path.compare(start, end - start, "..") == 0 && end - start == 2) climbs = true;
         start = end + 1;
     }
+    if (hasControlCharacter(path)) fail(v, "a sprite path cannot hold control characters");
     if (climbs || path.starts_with('/') || path.find('\\') != std::string::npos ||
         path.find(':') != std::string::npos)
         fail(v, "\"" + path +

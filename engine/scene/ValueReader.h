@@ -12,6 +12,10 @@ class LayerTable;
 
 class ValueReader {
   public:
+    /// A label, tag or path longer than this is no designer's text (and costs the drawing
+    /// of every frame).
+    static constexpr std::size_t kMaxTextBytes = 2000;
+
     /// `field` names the value in messages ("Text.fontSize", "position").
     ValueReader(const JsonDocument& doc, std::string objectPath, std::string field)
         : doc_(doc), objectPath_(std::move(objectPath)), field_(std::move(field)) {}

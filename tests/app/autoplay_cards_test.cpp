@@ -1,6 +1,9 @@
 // How the built-in player reads and weighs the cards of a level-up pick.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "app/core/CardJudge.h"
 
 namespace {
@@ -76,6 +79,18 @@ CardOffer upgrade(TankKind kind, const char* description, TankStats stats = {}) 
     o.description = description;
     o.stats = stats;
     return o;
+}
+
+TEST(CardJudge, WeighsStatisticsAtTheIntLimitWithoutOverflowing) {
+    TankStats huge;
+    huge.damage = INT_MAX;
+    huge.magazine = INT_MAX;
+    const float damage = app::sustainedDamage(TankKind::Shooter, huge);
+    EXPECT_TRUE(std::isfinite(damage) && damage > 0) << damage;
+    const TankStats after =
+        app::afterCard(huge, app::readCardEffect("+100% damage, +50% magazine"));
+    EXPECT_EQ(after.damage, INT_MAX);
+    EXPECT_EQ(after.magazine, INT_MAX);
 }
 
 TEST(CardJudge, TakesANewTankBeforeAnyUpgrade) {

@@ -33,6 +33,7 @@ class Presser : public WorldFixture {
         loadSceneText(kButtons);
         for (const char* name : {"Under", "Cover", "Free", "Off"})
             button(name).addListener([this, name] { clicks.push_back(name); });
+        waitForNewButtons();
     }
     engine::Button& button(const std::string& name) {
         return scene().require("Canvas/" + name).require<engine::Button>();

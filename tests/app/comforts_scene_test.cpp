@@ -50,6 +50,7 @@ class ComfortScene : public testing_support::WorldFixture {
         tapScreen(world->canvasToScreen(centre.xy()));
     }
     void tapScreen(engine::Vec2 screen) {
+        waitForNewButtons();
         world->input().setPointer(screen);
         world->input().pointerPress();
         step();

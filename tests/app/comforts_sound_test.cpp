@@ -71,7 +71,7 @@ TEST(SoundSynth, TheTankKindsSoundDifferent) {
 TEST(SoundSynth, TheMusicLoopsQuietlyAndWithoutASeam) {
     app::SoundSynth synth;
     const app::SoundSamples music = synth.musicLoop();
-    EXPECT_GE(music.seconds(), 8);
+    EXPECT_GT(music.seconds(), 12);  // long enough not to wear on the ear
     double effects = 0;
     for (const char* name : kGameEvents)
         effects += rms(synth.effect(name)) / std::size(kGameEvents);

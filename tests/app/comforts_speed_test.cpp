@@ -29,21 +29,20 @@ TEST(FramePacer, EachPacedStepRunsSpeedWholeFrames) {
     app::FramePacer pacer;
     EXPECT_EQ(pacer.framesDue(kStep), 1);
     const struct {
-        const char* event;
+        int asked;
         int speed;
-    } cases[] = {{"speed.2", 2}, {"speed.3", 3}, {"speed.9", 3},  {"speed.0", 3},
-                 {"speed.", 3},  {"coin", 3},    {"speed.12", 3}, {"speed.1", 1}};
+    } cases[] = {{2, 2}, {3, 3}, {9, 3}, {0, 3}, {-1, 3}, {12, 3}, {1, 1}};
     for (const auto& c : cases) {
-        pacer.onEvent(c.event);
-        EXPECT_EQ(pacer.speed(), c.speed) << c.event;
-        EXPECT_EQ(pacer.framesDue(kStep), c.speed) << c.event;
+        pacer.setSpeed(c.asked);
+        EXPECT_EQ(pacer.speed(), c.speed) << c.asked;
+        EXPECT_EQ(pacer.framesDue(kStep), c.speed) << c.asked;
     }
 }
 
 TEST(FramePacer, AStallIsPaidInAFewStepsAtMostAtEverySpeed) {
     for (int speed = 1; speed <= 3; ++speed) {
         app::FramePacer pacer;
-        pacer.onEvent(comforts::GameSpeed::eventFor(speed));
+        pacer.setSpeed(speed);
         EXPECT_EQ(pacer.framesDue(0), 0);
         EXPECT_EQ(pacer.framesDue(kStep * 0.5), 0);
         EXPECT_EQ(pacer.framesDue(kStep * 0.5), speed);
@@ -66,7 +65,7 @@ std::string dumpAfter(int frames, int speed, const fs::path& folder) {
     auto player = app::makeAutoplayer(options, game.world(), results);
 
     app::FramePacer pacer;
-    pacer.onEvent(comforts::GameSpeed::eventFor(speed));
+    pacer.setSpeed(speed);
     int run = 0;
     while (run < frames) {
         for (int n = pacer.framesDue(kStep); n > 0 && run < frames; --n, ++run) {

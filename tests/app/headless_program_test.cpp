@@ -184,7 +184,9 @@ TEST_F(HeadlessProgram, AMissingSceneFileIsRefused) {
     const std::string missing = (dir / "nothing.json").string();
     const Outcome o = run({"--headless", "--scene", missing, "--seed", "1"});
     EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.err, missing + ": cannot read the scene file\n");
+    EXPECT_EQ(o.err.substr(0, o.err.find('\n')),
+              "shipguard: --scene " + missing + ": no such file");
+    EXPECT_NE(o.err.find("usage: shipguard [options]"), std::string::npos);
 }
 
 }  // namespace

@@ -19,8 +19,35 @@ TEST(Options, NothingGivenMeansTheWindowAndTheDefaultSave) {
     EXPECT_EQ(o.analyticsPath, "/home/ann/.local/share/shipguard/analytics.jsonl");
     EXPECT_FALSE(o.seed);
     EXPECT_FALSE(o.runFor);
-    EXPECT_EQ(o.logPath, "");
+    // A player's window keeps its log beside the save and shows only the warnings.
+    EXPECT_EQ(o.logPath, "/home/ann/.local/share/shipguard/debug.log");
+    EXPECT_TRUE(o.logWarningsToTerminal);
     EXPECT_EQ(o.dumpPath, "");
+    EXPECT_FALSE(o.cheats);
+}
+
+TEST(Options, TheCoinKeyIsADeveloperAidNamedInTheHelp) {
+    EXPECT_TRUE(parse({"--cheats"}).cheats);
+    EXPECT_NE(app::usageText().find("--cheats"), std::string::npos);
+    EXPECT_EQ(app::parseOptions({"--cheats=1"}, {"", "/h"}).error, "--cheats takes no value");
+}
+
+TEST(Options, TheLogGoesWhereItIsToldAndHeadlessToStandardError) {
+    const struct {
+        std::vector<std::string> args;
+        const char* logPath;
+        bool warningsToTerminal;
+    } cases[] = {
+        {{"--headless"}, "", false},
+        {{"--log", "/tmp/run.log"}, "/tmp/run.log", false},
+        {{"--headless", "--log", "/tmp/run.log"}, "/tmp/run.log", false},
+        {{"--save", "/games/s.db"}, "/games/debug.log", true},
+    };
+    for (const auto& c : cases) {
+        const app::Options o = parse(c.args);
+        EXPECT_EQ(o.logPath, c.logPath) << c.args.back();
+        EXPECT_EQ(o.logWarningsToTerminal, c.warningsToTerminal) << c.args.back();
+    }
 }
 
 TEST(Options, TheDataHomeIsUsedOnlyWhenItIsAnAbsolutePath) {

@@ -85,4 +85,51 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{{"--autoplay", "--battles", "2147483648"}, kBattles + "\"2147483648\""},
         BadValue{{"--seed", "99999999999999999999999"}, kSeed + "\"99999999999999999999999\""}));
 
+// --- paths ------------------------------------------------------------------------------------
+
+struct BadPath {
+    const char* name;
+    std::string option;
+    std::string path;     // below the test's folder
+    std::string problem;  // after "OPTION FULL-PATH: "
+};
+
+class BadPathTest : public ProgramTest, public ::testing::WithParamInterface<BadPath> {};
+
+TEST_P(BadPathTest, GivesTheUsageAndStatus2BeforeTheRunAndMakesNothing) {
+    const BadPath& c = GetParam();
+    fs::create_directories(dir / "folder");
+    const std::string path = (dir / c.path).string();
+    std::vector<std::string> args = {"--headless", "--run-for", "0.1", c.option, path};
+    if (c.option != "--scene")
+        args.insert(args.end(), {"--scene", source("tests/scenes/reliability_menu.json")});
+    const Outcome o = run(args);
+    EXPECT_EQ(o.status, 2);
+    std::string problem = c.problem;
+    if (const auto at = problem.find("DIR"); at != std::string::npos)
+        problem.replace(at, 3, dir.string());
+    EXPECT_EQ(o.err.substr(0, o.err.find('\n')),
+              "shipguard: " + c.option + " " + path + ": " + problem);
+    EXPECT_NE(o.err.find("usage: shipguard [options]"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "data")) << "no save was made";
+    if (c.problem != "a folder, not a file") {
+        EXPECT_FALSE(fs::exists(path)) << "nothing was made at the path";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, BadPathTest,
+    ::testing::Values(BadPath{"scene_missing", "--scene", "missing.json", "no such file"},
+                      BadPath{"scene_folder", "--scene", "folder", "a folder, not a file"},
+                      BadPath{"dump_folder", "--dump", "folder", "a folder, not a file"},
+                      BadPath{"log_folder", "--log", "folder", "a folder, not a file"},
+                      BadPath{"analytics_folder", "--analytics", "folder", "a folder, not a file"},
+                      BadPath{"dump_in_no_folder", "--dump", "none/dump.json",
+                              "the folder DIR/none does not exist"},
+                      BadPath{"analytics_in_no_folder", "--analytics", "none/a.jsonl",
+                              "the folder DIR/none does not exist"},
+                      BadPath{"log_in_no_folder", "--log", "none/log.txt",
+                              "the folder DIR/none does not exist"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace

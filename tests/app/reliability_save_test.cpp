@@ -247,7 +247,7 @@ TEST_F(SaveFileRun, AFolderThatCannotBeMadePlaysInMemory) {
 /// was, the player is told once.
 class ReadOnlySaveRun : public SaveFileRun {
   protected:
-    void runAndExpectReadButKeptInMemory() {
+    void runAndExpectReadButKeptInMemory(const std::string& coins = "40") {
         const std::string before = readText(save());
         const Outcome o = runUnprivileged(args(save()));
         if (o.status == kCannotDropRoot) GTEST_SKIP() << "cannot run as nobody here";
@@ -258,7 +258,7 @@ class ReadOnlySaveRun : public SaveFileRun {
         ASSERT_EQ(warnings.size(), 1u) << log();
         EXPECT_NE(warnings[0].find("kept in memory"), std::string::npos) << warnings[0];
         EXPECT_EQ(shownNotice(), kInMemoryNotice);
-        EXPECT_EQ(textOf(dump(), "Canvas/Wallet/Count"), "40") << "its progress is played on";
+        EXPECT_EQ(textOf(dump(), "Canvas/Wallet/Count"), coins) << "its progress is played on";
         EXPECT_TRUE(readText(save()) == before) << "the statistics seeded stayed in memory";
     }
 };
@@ -267,6 +267,25 @@ TEST_F(ReadOnlySaveRun, AReadOnlyFileIsReadAndTheRunKeptInMemory) {
     writeSaveWithCoins(40);
     fs::permissions(save(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     runAndExpectReadButKeptInMemory();
+}
+
+TEST_F(ReadOnlySaveRun, AReadOnlyFolderWithALiveWalAndNoSharedMemoryShowsTheWalsProgress) {
+    {
+        engine::SqliteStore writer(save().string());
+        writer.setInt("Coins", 40);
+        writer.flush();
+        writer.setInt("Coins", 55);  // only in the -wal
+        // As a crash leaves them: the -wal stays, the -shm is gone after a reboot.
+        fs::copy_file(save(), saveDir() / "kept");
+        fs::copy_file(save().string() + "-wal", saveDir() / "kept-wal");
+    }
+    fs::remove(save().string() + "-shm");
+    fs::rename(saveDir() / "kept", save());
+    fs::rename(saveDir() / "kept-wal", save().string() + "-wal");
+    fs::permissions(saveDir(), fs::perms::owner_read | fs::perms::owner_exec |
+                                   fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+    runAndExpectReadButKeptInMemory("55");
 }
 
 TEST_F(ReadOnlySaveRun, AReadOnlyFolderIsReadAndTheRunKeptInMemory) {

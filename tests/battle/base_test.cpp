@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleEvents.h"
 #include "battle/enemyBullet.h"
 #include "battle/enemyHealth.h"
 #include "battle/hpBase.h"
 #include "enemy_support.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "tests/support/Heard.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -117,10 +119,15 @@ TEST_F(BaseTest, FatalHitFromThreeShowsZeroOverTheMaximum) {
 
 TEST_F(BaseTest, RocketCrashRemovesItWithItsEffectAndNoRewards) {
     build();
-    engine::GameObject& r = rocket(1, {2, 5, 0});
+    testing_support::Heard<battle::RocketCrashed> crashes(world->events());
+    testing_support::Heard<battle::EnemyKilled> kills(world->events());
+    engine::GameObject& r = rocket(3, {2, 5, 0});
     r.require<enemyHealth>().experienceValue = 4;
     const int coinsBefore = coins();
     hit(r);
+    ASSERT_EQ(crashes.count(), 1u);
+    EXPECT_EQ(crashes.all()[0].damage, 3);
+    EXPECT_EQ(kills.count(), 0u);  // a crash is no kill
     EXPECT_TRUE(r.destroyRequested());
     EXPECT_EQ(only(scene(), "Boom(Clone)").position(), (engine::Vec3{2, 5, 0}));
     EXPECT_EQ(experience(), 0);

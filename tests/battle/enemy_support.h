@@ -15,8 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "meta/CoinMaster.h"
-#include "progression/ExperienceManager.h"
+#include "tests/battle/reward_support.h"
 
 namespace battle_test {
 
@@ -32,30 +31,16 @@ inline void setUpLayers(engine::Scene& s) {
     s.physics().setLayersMeet(kEnemyLayer, kEnemyLayer, false);
 }
 
-/// The experience manager and the wallet, on one object "Rewards". The first threshold is far
-/// away so that no level-up opens the card pick during a test.
+/// What kills pay goes to two counters on one object "Rewards".
 inline void addRewards(engine::Scene& s) {
-    engine::GameObject& rewards = s.create("Rewards");
-    auto& text = rewards.add<engine::Text>();
-    auto& bar = rewards.add<engine::Slider>();
-    engine::GameObject& pick = s.create("StartPick");
-    pick.setActive(false);
-    auto& xp = rewards.add<progression::ExperienceManager>();
-    xp.expSlider = &bar;
-    xp.levelText = &text;
-    xp.StartPick = pick.ref();
-    xp.maxExperience = {1000};
-    auto& wallet = rewards.add<meta::CoinMaster>();
-    wallet.coinText = &text;
-    wallet.earned = &text;
-    wallet.earned2 = &text;
+    addRewardCounters(s.create("Rewards"));
 }
 
 inline int experience() {
-    return progression::ExperienceManager::instance->currentExperience;
+    return received(battle::RewardSink::experience);
 }
 inline int coins() {
-    return meta::CoinMaster::instance->coinCount;
+    return received(battle::RewardSink::coins);
 }
 
 /// A plain template with nothing on it (effects, coins).

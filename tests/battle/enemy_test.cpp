@@ -7,12 +7,15 @@
 #include <functional>
 #include <string>
 
+#include "battle/BattleEvents.h"
+#include "battle/RewardSink.h"
 #include "battle/enemyBullet.h"
 #include "battle/enemyHealth.h"
 #include "enemy_support.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "tests/support/Heard.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -132,12 +135,47 @@ TEST_F(EnemyTest, DeathWithoutCoinTemplatePaysNoCoins) {
     EXPECT_EQ(liveRoots(scene(), "Enemy").size(), 0u);
 }
 
+struct EmptySinkCase {
+    bool experienceEmpty;
+    std::size_t effects;  // what the death did before it stopped
+    std::size_t coins;
+};
+
+class EnemyWithAnEmptySink : public EnemyTest, public ::testing::WithParamInterface<EmptySinkCase> {
+  protected:
+    void TearDown() override {}
+};
+
+// As after a reload that took the experience manager or the wallet away with it.
+TEST_P(EnemyWithAnEmptySink, TheDeathStopsAtThePaymentWithOneWarning) {
+    build("Enemy", 1);
+    step();
+    (GetParam().experienceEmpty ? battle::RewardSink::experience : battle::RewardSink::coins)
+        .reset();
+    world->guarded(&enemy(), "hit", [&] { enemy().TakeDamage(1); });
+    step();
+    EXPECT_EQ(liveRoots(scene(), "Enemy").size(), 1u);
+    EXPECT_EQ(liveRoots(scene(), "Boom(Clone)").size(), GetParam().effects);
+    EXPECT_EQ(liveRoots(scene(), "Coin(Clone)").size(), GetParam().coins);
+    const std::vector<std::string> lines = warnings(*world);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("empty RewardSink reference"), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Sinks, EnemyWithAnEmptySink,
+                         ::testing::Values(EmptySinkCase{true, 0, 0}, EmptySinkCase{false, 1, 1}));
+
 TEST_F(EnemyTest, TwoKillingHitsBeforeRemovalPayOnce) {
     build("Enemy", 1);
     step();
+    testing_support::Heard<battle::EnemyHit> hits(world->events());
+    testing_support::Heard<battle::EnemyKilled> kills(world->events());
     const int coinsBefore = coins();
     enemy().TakeDamage(1);
     enemy().TakeDamage(1);  // a second projectile in the same physics step
+    EXPECT_EQ(hits.count(), 2u);
+    ASSERT_EQ(kills.count(), 1u);
+    EXPECT_FALSE(kills.all()[0].rocket);
     EXPECT_EQ(experience(), 1);
     EXPECT_EQ(coins(), coinsBefore + enemy().coinsDropped);
     EXPECT_EQ(liveRoots(scene(), "Boom(Clone)").size(), 1u);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/enemyHealth.h"
-#include "progression/ExperienceManager.h"
+#include "tests/battle/reward_support.h"
 #include "tests/battle/turret_support.h"
 
 namespace tank_tests {
@@ -13,12 +13,8 @@ class SplinterShell : public TankFixture {
   public:
     void SetUp() override {
         TankFixture::SetUp();
-        // An enemy that dies pays experience: the manager must be there.
-        engine::GameObject& manager = scene().create("Experience");
-        auto& bar = manager.add<engine::Slider>();
-        auto& xp = manager.add<progression::ExperienceManager>();
-        xp.expSlider = &bar;
-        xp.maxExperience = {1000000};
+        // An enemy that dies pays experience: something must take it.
+        battle_test::addRewardCounters(scene().create("Rewards"));
 
         engine::GameObject& shell = *scene().findTemplate("SplinterShell");
         auto& c = shell.add<engine::CircleCollider>();

@@ -6,7 +6,9 @@
 
 #include <tuple>
 
+#include "battle/BattleEvents.h"
 #include "tests/battle/turret_support.h"
+#include "tests/support/Heard.h"
 
 namespace tank_tests {
 namespace {
@@ -73,6 +75,16 @@ TEST_P(FireCycle, MagazineOfThirtyThenTheGaugeColours) {
     }
     EXPECT_EQ(at(253).fill, kRed);
     EXPECT_FLOAT_EQ(at(253).alpha, 1);
+}
+
+TEST_P(FireCycle, EveryShotIsToldOnceWithItsKind) {
+    testing_support::Heard<battle::ShotFired> told(world->events());
+    deployWith(16, 30, 3);
+    enemyAt({0, 3, 0});
+    const auto rs = record(160);
+    ASSERT_EQ(told.count(), shots(rs).size());
+    for (const battle::ShotFired& shot : told.all())
+        EXPECT_EQ(shot.kind, static_cast<battle::ShotKind>(GetParam()));
 }
 
 TEST_P(FireCycle, ShotOnTheCooldownStartFrameShortensTheNextMagazine) {
@@ -379,6 +391,43 @@ TEST_F(ShooterCycle, ReflectsTheFieldsOfEachKindInOrder) {
     EXPECT_EQ(fieldNames(s), shooter);
     EXPECT_EQ(fieldNames(g), gun);
     EXPECT_EQ(fieldNames(l), laser);
+}
+
+// The projectiles share one base; scene files and dumps still see each kind's own order and
+// start values.
+TEST(Projectiles, EachKindKeepsItsFieldOrderAndStartValues) {
+    battle::Bullet bullet;
+    battle::BulletGun gun;
+    battle::BulletSmall fragment;
+    battle::SplinterBullet shell;
+    const struct {
+        battle::Projectile& projectile;
+        std::vector<std::string> fields;
+        float speed;
+        float lifetime;
+    } kinds[] = {
+        {bullet, {"rb", "bulletSpeed", "bulletDamage", "bulletDelletTimer", "vfx", "target"}, 5, 3},
+        {gun,
+         {"rb", "bulletSpeed", "bulletDamage", "bulletDelletTimer", "vfx", "target", "direction"},
+         5,
+         3},
+        {fragment,
+         {"rb", "bulletSpeed", "bulletDamage", "bulletDelletTimer", "bulletCollider", "target"},
+         2,
+         3},
+        {shell,
+         {"rb", "bulletPrefab", "enemyMask", "bulletSpeed", "bulletDamage", "splinterCount",
+          "targetingRange", "target"},
+         5,
+         5},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.projectile.typeName());
+        EXPECT_EQ(fieldNames(k.projectile), k.fields);
+        EXPECT_EQ(k.projectile.bulletSpeed, k.speed);
+        EXPECT_EQ(k.projectile.bulletDamage, 1);
+        EXPECT_EQ(k.projectile.bulletDelletTimer, k.lifetime);
+    }
 }
 
 }  // namespace

@@ -1,29 +1,15 @@
-// The game's events for the front end's sounds: the channel keeps a bounded tail when nobody
-// drains it, and the wheel ticks once per segment that passes the marker.
+// The wheel ticks once per segment that passes the marker; reduced flashes tone down punches.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/Events.h"
+#include "comforts/ComfortEvents.h"
 #include "engine/Tween.h"
+#include "tests/support/Heard.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
-
-TEST(EventsChannel, DrainsInOrderAndKeepsOnlyTheNewestWhenNobodyListens) {
-    engine::Events events;
-    events.post("coin");
-    events.post("levelup");
-    EXPECT_EQ(events.drain(), (std::vector<std::string>{"coin", "levelup"}));
-    EXPECT_TRUE(events.drain().empty());
-    for (std::size_t i = 0; i < engine::Events::kCapacity + 10; ++i)
-        events.post(std::to_string(i));
-    std::vector<std::string> kept = events.drain();
-    ASSERT_EQ(kept.size(), engine::Events::kCapacity);
-    EXPECT_EQ(kept.front(), "10");
-    EXPECT_EQ(kept.back(), std::to_string(engine::Events::kCapacity + 9));
-}
 
 class WheelTicksTest : public testing_support::WorldFixture {};
 
@@ -35,11 +21,11 @@ TEST_F(WheelTicksTest, OneTickPerSegmentThatPassesTheMarker) {
       ]
     })");
     step();
-    world->events().drain();
+    testing_support::Heard<comforts::WheelTicked> ticks(world->events());
     // Two whole turns and a quarter: 18 segments go by.
     scene().tweens().rotateByZ(scene().require("Wheel/Disc"), -(720 + 90), 3, engine::Ease::Linear);
     runFor(3.5f);
-    EXPECT_EQ(world->events().drain(), std::vector<std::string>(18, "wheel.tick"));
+    EXPECT_EQ(ticks.count(), 18u);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "comforts/ComfortEvents.h"
 #include "comforts/PreferenceChoice.h"
 #include "comforts/PreferenceKeys.h"
 #include "comforts/PreferenceStepper.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "tests/support/Heard.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -88,6 +90,7 @@ TEST_F(SettingsRowsTest, AChoiceStoredOutsideItsListStartsOverAtTheFirst) {
 }
 
 TEST_F(SettingsRowsTest, AStepperMovesInWholeStepsWithinItsBoundsAndShowsTheBar) {
+    testing_support::Heard<comforts::PreferenceChanged> changes(world->events());
     EXPECT_EQ(label("Volume"), "80%");
     engine::Slider& bar = scene().find("Volume/Bar")->require<engine::Slider>();
     EXPECT_FLOAT_EQ(bar.value(), 0.8f);
@@ -103,7 +106,8 @@ TEST_F(SettingsRowsTest, AStepperMovesInWholeStepsWithinItsBoundsAndShowsTheBar)
     button("Volume/Up").click();
     EXPECT_FLOAT_EQ(prefs().getFloat(comforts::kPrefSoundVolume, -1), 0.1f);
     // Every change is heard at once.
-    EXPECT_EQ(world->events().drain().size(), 16u);
+    EXPECT_EQ(changes.count(), 16u);
+    EXPECT_EQ(changes.all().back().cue, "ui.volume");
 }
 
 TEST_F(SettingsRowsTest, AStoredVolumeOutOfBoundsReadsInside) {

@@ -1,15 +1,17 @@
 // GameSpeed: the battle's 1x/2x/3x control, remembered in the preferences and told to the front
-// end as "speed.N" events (never as a time scale).
+// end as GameSpeedChanged (never as a time scale).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "comforts/ComfortEvents.h"
 #include "comforts/GameSpeed.h"
 #include "comforts/PreferenceKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "tests/comforts/ComfortParts.h"
+#include "tests/support/Heard.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -32,12 +34,21 @@ class GameSpeedTest : public testing_support::WorldFixture {
     engine::Button& button() { return control().require<engine::Button>(); }
     std::string label() { return control().child("Label")->require<engine::Text>().text; }
     int stored() { return world->preferences().getInt(comforts::kPrefGameSpeed, -1); }
-    std::vector<std::string> events() { return world->events().drain(); }
+    /// The speeds told since the last call.
+    std::vector<int> events() {
+        std::vector<int> speeds;
+        for (const comforts::GameSpeedChanged& e : heard_.take())
+            speeds.push_back(e.speed);
+        return speeds;
+    }
+
+  private:
+    testing_support::Heard<comforts::GameSpeedChanged> heard_{world->events()};
 };
 
 TEST_F(GameSpeedTest, ClicksCycleOneTwoThreeAndBackRememberingEachAndTellingTheFrontEnd) {
     loadSceneText(kHud);
-    EXPECT_EQ(events(), std::vector<std::string>{"speed.1"});
+    EXPECT_EQ(events(), std::vector<int>{1});
     EXPECT_EQ(label(), "1x");
     step();
     const struct {
@@ -48,7 +59,7 @@ TEST_F(GameSpeedTest, ClicksCycleOneTwoThreeAndBackRememberingEachAndTellingTheF
         button().click();
         EXPECT_EQ(stored(), e.speed);
         EXPECT_EQ(label(), e.label);
-        EXPECT_EQ(events(), std::vector<std::string>{comforts::GameSpeed::eventFor(e.speed)});
+        EXPECT_EQ(events(), std::vector<int>{e.speed});
     }
     // The game's own clock is untouched.
     EXPECT_EQ(world->time().timeScale(), 1);
@@ -62,10 +73,10 @@ TEST_F(GameSpeedTest, TheRememberedSpeedComesBackWithTheHudAndLeavesWithIt) {
     events();
     // The menu: back to one frame per step, while the choice stays remembered.
     objectAt(scene(), "Hud").setActive(false);
-    EXPECT_EQ(events(), std::vector<std::string>{"speed.1"});
+    EXPECT_EQ(events(), std::vector<int>{1});
     EXPECT_EQ(stored(), 3);
     objectAt(scene(), "Hud").setActive(true);
-    EXPECT_EQ(events(), std::vector<std::string>{"speed.3"});
+    EXPECT_EQ(events(), std::vector<int>{3});
 }
 
 TEST_F(GameSpeedTest, AStoredSpeedOutsideOneToThreeIsKeptInside) {
@@ -81,7 +92,7 @@ TEST_F(GameSpeedTest, AReloadTellsTheFrontEndToRunAtOneFramePerStep) {
     loadSceneText(kHud);
     events();
     loadSceneText(R"({ "objects": [{ "name": "Menu" }] })");
-    EXPECT_EQ(events(), std::vector<std::string>{"speed.1"});
+    EXPECT_EQ(events(), std::vector<int>{1});
 }
 
 }  // namespace

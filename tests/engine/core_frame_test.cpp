@@ -275,7 +275,11 @@ TEST_F(FrameTest, AFailingFrameTickWritesOneWarningAndRunsAgainNextFrame) {
     EXPECT_EQ(world->log().captured()[0].level, engine::LogLevel::Warning);
     step(2);
     EXPECT_EQ(failing->attempts, 3);
-    EXPECT_EQ(logLines().size(), 3u);
+    EXPECT_EQ(logLines().size(), 1u) << "the same warning again is counted, not repeated";
+    runFor(1.0f);
+    ASSERT_GE(logLines().size(), 2u);
+    EXPECT_TRUE(logLines()[1].starts_with("repeated ")) << logLines()[1];
+    EXPECT_TRUE(logLines()[1].ends_with(" times: " + logLines()[0])) << logLines()[1];
 }
 
 TEST_F(FrameTest, AnOutOfRangeIndexIsCaughtLikeAnEngineError) {

@@ -88,6 +88,8 @@ class InputFixture : public testing_support::WorldFixture {
         world->input().pointerRelease();
         step(1);
     }
+    /// Lets newly shown buttons outlive their guard against stale presses.
+    void settle() { runFor(float(Button::kFreshPressGuard) + 0.05f); }
 };
 
 // --- keys --------------------------------------------------------------------------------------
@@ -238,6 +240,7 @@ TEST_P(ButtonClick, NeedsAPressAndAReleaseOnTheSameInteractableButton) {
     const ClickCase& c = GetParam();
     int clicks = 0;
     buildScene([&](Scene& s) { buttonOverCollider(s, &clicks); });
+    settle();
     Button& button = scene().require("Canvas/Play").require<Button>();
     button.interactable = c.interactable;
 
@@ -258,6 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InputFixture, AButtonIsHeldBetweenPressAndReleaseAndShieldsTheWorld) {
     int clicks = 0;
     buildScene([&](Scene& s) { buttonOverCollider(s, &clicks); });
+    settle();
     pressAt({540, 960});  // over both the button and the collider
     EXPECT_TRUE(scene().require("Canvas/Play").require<Button>().pressed);
     releaseAt({540, 960});
@@ -268,6 +272,7 @@ TEST_F(InputFixture, AButtonIsHeldBetweenPressAndReleaseAndShieldsTheWorld) {
 TEST_F(InputFixture, AHiddenButtonLetsThePressThroughToTheWorld) {
     int clicks = 0;
     buildScene([&](Scene& s) { buttonOverCollider(s, &clicks); });
+    settle();
     scene().require("Canvas/Play").setActive(false);
     pressAt({540, 960});
     releaseAt({540, 960});
@@ -281,6 +286,7 @@ TEST_F(InputFixture, AButtonOnAWorldCanvasIsNotAScreenButton) {
     buildScene([&](Scene& s) {
         buttonOverCollider(s, &clicks).require<engine::Canvas>().worldSpace = true;
     });
+    settle();
     pressAt({540, 960});
     releaseAt({540, 960});
     EXPECT_EQ(clicks, 0);
@@ -299,9 +305,105 @@ TEST_F(InputFixture, TheLaterOfTwoOverlappingButtonsIsOnTop) {
             b.add<Button>().addListener([&clicked, name] { clicked.push_back(name); });
         }
     });
+    settle();
     pressAt({540, 960});
     releaseAt({540, 960});
     EXPECT_EQ(clicked, std::vector<std::string>{"Front"});
+}
+
+// --- presses aimed at a screen that has gone -----------------------------------------------------
+
+/// A canvas with a Spin button under a full-screen OK panel; OK's click hides the panel (as
+/// a prize's OK reloads the menu), so Spin appears where the finger just was.
+GameObject& okOverSpin(Scene& s, int* spins) {
+    GameObject& canvas = s.create("Canvas");
+    canvas.add<engine::Canvas>();
+    GameObject& spin = s.create("Spin", &canvas);
+    spin.setLocalPosition({540, 960, 0});
+    spin.add<engine::UiRect>().size = {400, 200};
+    spin.add<Button>().addListener([spins] { ++*spins; });
+    spin.setActive(false);
+    GameObject& ok = s.create("Ok", &canvas);
+    ok.setLocalPosition({540, 960, 0});
+    ok.add<engine::UiRect>().size = {400, 200};
+    GameObject* spinRef = &spin;
+    GameObject* okRef = &ok;
+    ok.add<Button>().addListener([spinRef, okRef] {
+        okRef->setActive(false);
+        spinRef->setActive(true);
+    });
+    return canvas;
+}
+
+struct StaleCase {
+    const char* label;
+    float secondTapAfter;  // seconds from the first tap's release to the second tap's press
+    int spins;
+};
+
+class StalePress : public InputFixture, public ::testing::WithParamInterface<StaleCase> {};
+
+TEST_P(StalePress, ADoubleTapOnOkDoesNotSpinTheButtonThatAppearsUnderIt) {
+    int spins = 0;
+    buildScene([&](Scene& s) { okOverSpin(s, &spins); });
+    settle();
+    pressAt({540, 960});
+    releaseAt({540, 960});
+    ASSERT_TRUE(scene().require("Canvas/Spin").activeInScene());
+    runFor(GetParam().secondTapAfter);
+    pressAt({540, 960});
+    releaseAt({540, 960});
+    EXPECT_EQ(spins, GetParam().spins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StalePress,
+                         ::testing::Values(StaleCase{"QuickSecondTap", 0.1f, 0},
+                                           StaleCase{"TapAfterReading", 0.5f, 1}),
+                         [](const auto& tested) { return std::string(tested.param.label); });
+
+TEST_F(InputFixture, APressBeforeAScreenLoadClicksNothingAfterIt) {
+    int clicks = 0;
+    auto build = [&](Scene& s) { buttonOverCollider(s, &clicks); };
+    buildScene(build);
+    settle();
+    pressAt(kOnButton);
+    world->requestReload();
+    step(1);
+    settle();
+    releaseAt(kOnButton);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(InputFixture, APressHeldWhileAPanelOpensClicksNothing) {
+    int spins = 0;
+    GameObject* panelRef = nullptr;
+    buildScene([&](Scene& s) {
+        GameObject& canvas = okOverSpin(s, &spins);
+        GameObject& panel = s.create("Panel", &canvas);
+        panelRef = &panel;
+        panel.setLocalPosition({540, 300, 0});
+        panel.add<engine::UiRect>().size = {100, 100};
+        panel.add<Button>();
+        panel.setActive(false);
+    });
+    scene().require("Canvas/Ok").setActive(false);
+    for (auto& child : scene().require("Canvas").children())
+        if (child->name() == "Spin") child->setActive(true);
+    settle();
+    pressAt({540, 960});
+    panelRef->setActive(true);  // a level-up opens something elsewhere
+    step(1);
+    releaseAt({540, 960});
+    EXPECT_EQ(spins, 0);
+}
+
+TEST_F(InputFixture, ASwallowedPressDoesNotFallThroughToTheWorld) {
+    int clicks = 0;
+    buildScene([&](Scene& s) { buttonOverCollider(s, &clicks); });
+    pressAt({540, 960});  // the button has only just appeared
+    releaseAt({540, 960});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(log("Tank").downs, 0);
 }
 
 }  // namespace

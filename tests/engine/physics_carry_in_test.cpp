@@ -222,10 +222,10 @@ TEST_F(CarryIn, AQuerySeesAnObjectPutBackWhereItWasBeforeAStep) {
 TEST_F(CarryIn, APointQuerySeesAMoveSinceThePreviousOne) {
     buildScene([](Scene& s) { s.create("Box").add<BoxCollider>(); });
     auto& physics = scene().physics();
-    ASSERT_NE(physics.colliderAt({0, 0}), nullptr);
+    ASSERT_EQ(physics.collidersAt({0, 0}).size(), 1u);
     scene().require("Box").setLocalPosition({0, 3, 0});
-    EXPECT_EQ(physics.colliderAt({0, 0}), nullptr);
-    EXPECT_NE(physics.colliderAt({0, 3}), nullptr);
+    EXPECT_TRUE(physics.collidersAt({0, 0}).empty());
+    EXPECT_EQ(physics.collidersAt({0, 3}).size(), 1u);
 }
 
 // Enough bodies go at once for the physics world to tidy its records; the rest stay exactly

@@ -223,48 +223,27 @@ TEST_F(PhysicsQueries, BoundsFollowTheParentsTransform) {
     EXPECT_NEAR(b.max.y, 4, 1e-4f);
 }
 
-// --- colliderAt ---------------------------------------------------------------------------------
+// --- collidersAt --------------------------------------------------------------------------------
 
-struct PickCase {
-    const char* label;
-    int firstSort;   // -1: no sprite
-    int secondSort;  // -1: no sprite; the second object is made later
-    bool secondDisabled;
-    const char* expected;
-};
-
-class ColliderAt : public PhysicsQueries, public ::testing::WithParamInterface<PickCase> {};
-
-TEST_P(ColliderAt, PicksTheTopmostEnabledCollider) {
-    const PickCase& c = GetParam();
-    buildScene([&](Scene& s) {
-        auto make = [&](const char* name, int sort) -> BoxCollider& {
+TEST_F(PhysicsQueries, APointFindsTheEnabledCollidersUnderItInTheOrderTheyCame) {
+    buildScene([](Scene& s) {
+        for (const char* name : {"First", "Off", "Second", "Aside"}) {
             GameObject& o = s.create(name);
-            if (sort >= 0) o.add<engine::Sprite>().sortOrder = sort;
-            auto& box = o.add<BoxCollider>();
-            box.setTrigger(true);
-            return box;
-        };
-        make("First", c.firstSort);
-        make("Second", c.secondSort).setEnabled(!c.secondDisabled);
+            o.add<BoxCollider>().setTrigger(true);
+        }
+        s.require("Off").require<BoxCollider>().setEnabled(false);
+        s.require("Aside").setLocalPosition({3, 0, 0});
     });
-    Collider* hit = scene().physics().colliderAt({0.2f, -0.3f});
-    ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->object().name(), c.expected);
+    std::vector<std::string> names;
+    for (Collider* c : scene().physics().collidersAt({0.2f, -0.3f}))
+        names.push_back(c->object().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Second"}));
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, ColliderAt,
-                         ::testing::Values(PickCase{"HigherSortOrderWins", 2, 1, false, "First"},
-                                           PickCase{"EqualSortOrderLaterWins", 1, 1, false,
-                                                    "Second"},
-                                           PickCase{"DrawnBeatsUndrawn", 0, -1, false, "First"},
-                                           PickCase{"DisabledIsSkipped", 0, 5, true, "First"}),
-                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(PhysicsQueries, NothingUnderAnEmptyPoint) {
     buildScene([](Scene& s) { s.create("Box").add<BoxCollider>(); });
-    EXPECT_EQ(scene().physics().colliderAt({0.6f, 0}), nullptr);
-    EXPECT_NE(scene().physics().colliderAt({0.45f, 0.45f}), nullptr);
+    EXPECT_TRUE(scene().physics().collidersAt({0.6f, 0}).empty());
+    EXPECT_EQ(scene().physics().collidersAt({0.45f, 0.45f}).size(), 1u);
 }
 
 // --- layer names --------------------------------------------------------------------------------

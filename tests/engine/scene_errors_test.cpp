@@ -236,11 +236,4 @@ TEST_F(SceneFileTest, AnErrorInAnIncludedFileNamesThatFile) {
                            "templates and layers only, not objects");
 }
 
-TEST_F(SceneFileTest, ARefusedSceneLeavesTheWorldWithoutAScene) {
-    load(R"json({ "objects": [ { "name": "A" } ] })json");
-    EXPECT_THROW(load(R"json({ "objects": [ { "name": "A", "tag": 1 } ] })json"),
-                 engine::SceneError);
-    EXPECT_FALSE(world->hasScene());
-}
-
 }  // namespace

@@ -44,8 +44,7 @@ TEST_P(SpritePathTest, ThatClimbsOutIsRefusedOnEverySpriteField) {
         const std::string text = sceneWith(type, GetParam().path);
         const std::string message = at(text, "\"" + GetParam().path) + ": A: " + type +
                                     ".image: \"" + GetParam().read + kLeaves;
-        // An error's text ends at a NUL the path holds, as what() reads it.
-        EXPECT_EQ(errorOf(text), std::string(message.c_str())) << type;
+        EXPECT_EQ(errorOf(text), message) << type;
     }
 }
 
@@ -57,10 +56,21 @@ INSTANTIATE_TEST_SUITE_P(
                       SpritePath{"dot_then_up", "./../x.svg", "./../x.svg"},
                       SpritePath{"up_at_the_end", "ships/..", "ships/.."},
                       SpritePath{"backslashes", R"(..\\..\\x.svg)", R"(..\..\x.svg)"},
-                      SpritePath{"drive_letter", "C:/x.svg", "C:/x.svg"},
-                      SpritePath{"nul_then_up", R"(x.svg\u0000/../../y)",
-                                 std::string("x.svg\0/../../y", 14)}),
+                      SpritePath{"drive_letter", "C:/x.svg", "C:/x.svg"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The file system reads a path only up to a NUL, so the file read would not be the one named.
+TEST_F(SceneFileTest, ASpritePathWithAControlCharacterIsRefused) {
+    for (const char* path : {R"(x.svg\u0000/../../y)", R"(ships\u001b[2J.svg)", R"(a\nb.svg)"}) {
+        const std::string text =
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Sprite", "image": ")" +
+            std::string(path) + R"(" } ] } ] })";
+        EXPECT_EQ(errorOf(text), at(text, "\"" + std::string(path)) +
+                                     ": A: Sprite.image: a sprite path cannot hold control "
+                                     "characters")
+            << path;
+    }
+}
 
 TEST_F(SceneFileTest, SpriteNamesWithDotsThatStayInsideLoad) {
     for (const char* path : {"ships/tank.svg", "..hidden.svg", "a..b/c.svg", "./coin.svg"})
@@ -115,6 +125,17 @@ class IncludeFolder : public ::testing::Test {
     }
     fs::path root;
 };
+
+TEST_F(IncludeFolder, APathWithAControlCharacterIsRefusedBeforeAnythingIsRead) {
+    write(root / "assets" / "scenes" / "real.json", "{}");
+    EXPECT_EQ(errorOf(R"({ "include": ["real.json\u0000.broken"] })"),
+              "include[0]: a file path cannot hold control characters");
+}
+
+TEST_F(SceneFileTest, AMessageNamingAControlCharacterStaysOneLineOfText) {
+    const std::string message = errorOf(R"({ "objects": [ { "name": "A\u0000\n", "tag": 1 } ] })");
+    EXPECT_NE(message.find(": A\\x00\\n: tag: expected a text"), std::string::npos) << message;
+}
 
 TEST_F(IncludeFolder, ThatClimbsOutIsRefusedHoweverItIsSpelled) {
     for (const std::string path : {"../../outside.json", "./../../outside.json",

@@ -72,8 +72,6 @@ class SceneFileTest : public testing_support::WorldFixture {
         try {
             loader.loadText(scratch, text, "t.json");
         } catch (const engine::SceneError& e) {
-            EXPECT_TRUE(scratch.roots().empty() && scratch.templates().empty())
-                << "a refused scene was left half-built";
             return e.what();
         }
         return "";

@@ -3,9 +3,11 @@
 // outcome but a clean one is one warning line and one notice for the player.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +26,8 @@ const std::string kFreshNotice =
     "Your saved progress could not be read. It was kept aside and a new game started.";
 const std::string kInMemoryNotice =
     "Progress cannot be saved on this device; this run is kept in memory.";
+const std::string kSharedNotice =
+    "Another game is playing on this save; this run's progress is not saved.";
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -404,6 +408,148 @@ TEST_F(SaveFolder, WritesThatStartFailingWarnOnceAndKeepTheirValues) {
     EXPECT_EQ(store.getInt("Coins", 0), 20);
     EXPECT_FLOAT_EQ(store.getFloat("gun_cooldown", 0), 2.5f);
     EXPECT_EQ(warnings(), 1) << allLines();
+}
+
+TEST_F(SaveFolder, SavingThatStopsAndStartsAgainIsToldOnceEachAndLosesNothing) {
+    bool failing = false;
+    auto inner = std::make_unique<FailingStore>(&failing);
+    const FailingStore& disk = *inner;
+    engine::ForgivingStore store(std::move(inner), log);
+    std::vector<std::string> told;
+    store.setTeller([&](const std::string& notice) { told.push_back(notice); });
+    store.setInt("Coins", 10);
+    failing = true;
+    store.setInt("Coins", 11);
+    store.setFloat("gun_cooldown", 2.5f);
+    store.flush();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("Progress stopped saving"), std::string::npos) << told[0];
+    failing = false;
+    store.setInt("Wins", 1);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], "Progress is saved again.");
+    EXPECT_FALSE(store.failed());
+    EXPECT_EQ(disk.getInt("Coins", 0), 11) << "what failed meanwhile is written again";
+    EXPECT_FLOAT_EQ(disk.getFloat("gun_cooldown", 0), 2.5f);
+    EXPECT_EQ(disk.getInt("Wins", 0), 1);
+    failing = true;
+    store.setInt("Coins", 12);
+    EXPECT_EQ(told.size(), 3u) << "a second stop is told again";
+}
+
+// --- files that are no save, and saves shared --------------------------------------------------
+
+struct IrregularSave {
+    const char* name;
+    const char* file;  // beside the save: "" for the save itself, or a companion's suffix
+    bool folder;       // a folder there, else a named pipe
+};
+
+class IrregularSaveTest : public SaveFolder, public ::testing::WithParamInterface<IrregularSave> {};
+
+TEST_P(IrregularSaveTest, IsNeverOpenedAndTheRunPlaysInMemory) {
+    const IrregularSave& c = GetParam();
+    if (*c.file) writeGoodSave(40);
+    const std::string odd = path + c.file;
+    if (*c.file) fs::remove(odd);
+    if (c.folder)
+        fs::create_directory(odd);
+    else
+        ASSERT_EQ(::mkfifo(odd.c_str(), 0600), 0);
+    // A pipe would block this open for ever (SIGTERM included) if it were ever opened.
+    auto opened = engine::openProgressStore(path, log);
+    EXPECT_EQ(opened.notice, kInMemoryNotice);
+    EXPECT_EQ(warnings(), 1) << allLines();
+    EXPECT_NE(allLines().find(odd + " is not a regular file"), std::string::npos) << allLines();
+    opened.store->setInt("Coins", 5);
+    opened.store->flush();
+    EXPECT_EQ(opened.store->getInt("Coins", 0), 5);
+    EXPECT_TRUE(asideFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IrregularSaveTest,
+                         ::testing::Values(IrregularSave{"pipe", "", false},
+                                           IrregularSave{"folder", "", true},
+                                           IrregularSave{"pipe_wal", "-wal", false},
+                                           IrregularSave{"pipe_journal", "-journal", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SaveFolder, ARollbackJournalSaveFlushesWithoutAWriteFirst) {
+    sql(path,
+        "PRAGMA journal_mode=DELETE;"
+        "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, is_float INTEGER NOT NULL,"
+        " int_value INTEGER NOT NULL, float_value REAL NOT NULL) WITHOUT ROWID;"
+        "INSERT INTO progress VALUES ('Coins', 0, 30, 0);");
+    {
+        auto opened = engine::openProgressStore(path, log);
+        EXPECT_EQ(opened.notice, "");
+        EXPECT_EQ(opened.store->getInt("Coins", 0), 30);
+        opened.store->flush();
+        EXPECT_FALSE(opened.store->failed()) << allLines();
+        EXPECT_EQ(warnings(), 0) << allLines();
+    }
+    engine::SqliteStore direct(path);
+    EXPECT_NO_THROW(direct.flush());
+}
+
+TEST_F(SaveFolder, ValuesNoGameWritesAreReadSafely) {
+    writeGoodSave(40);
+    sql(path,
+        "INSERT INTO progress VALUES ('Wins', 0, 'many', 0);"
+        "INSERT INTO progress VALUES ('Kills', 0, 99999999999, 0);"
+        "INSERT INTO progress VALUES ('Losses', 0, -99999999999, 0);"
+        "INSERT INTO progress VALUES ('gun_cooldown', 1, 0, x'00ff');");
+    auto opened = engine::openProgressStore(path, log);
+    EXPECT_EQ(opened.notice, "") << "the save itself is sound";
+    EXPECT_FALSE(opened.store->hasKey("Wins"));
+    EXPECT_EQ(opened.store->getInt("Wins", 3), 3) << "a text is no 0";
+    EXPECT_FLOAT_EQ(opened.store->getFloat("gun_cooldown", 2.5f), 2.5f);
+    EXPECT_EQ(opened.store->getInt("Kills", 0), INT_MAX) << "past 32 bits it stops at the limit";
+    EXPECT_EQ(opened.store->getInt("Losses", 0), INT_MIN);
+    EXPECT_EQ(opened.store->getInt("Coins", 0), 40);
+    ASSERT_EQ(warnings(), 1) << allLines();
+    EXPECT_NE(allLines().find("\"Wins\", \"gun_cooldown\" hold no number"), std::string::npos)
+        << allLines();
+    opened.store->setInt("Wins", 2);
+    opened.store.reset();
+    EXPECT_EQ(engine::SqliteStore(path).getInt("Wins", 0), 2) << "written again, it counts";
+}
+
+TEST_F(SaveFolder, ASecondGameOnTheSaveIsToldAndWritesNothing) {
+    writeGoodSave(40);
+    auto first = engine::openProgressStore(path, log);
+    EXPECT_EQ(first.notice, "");
+    {
+        auto second = engine::openProgressStore(path, log);
+        EXPECT_EQ(second.notice, kSharedNotice);
+        EXPECT_EQ(second.store->getInt("Coins", 0), 40) << "it plays on the progress it found";
+        second.store->setInt("Coins", 1000);
+        second.store->flush();
+    }
+    first.store->setInt("Wins", 6);
+    first.store->flush();
+    first.store.reset();
+    engine::SqliteStore reopened(path);
+    EXPECT_EQ(reopened.getInt("Coins", 0), 40);
+    EXPECT_EQ(reopened.getInt("Wins", 0), 6);
+    EXPECT_EQ(engine::openProgressStore(path, log).notice, "") << "free once the first is gone";
+}
+
+TEST_F(SaveFolder, AReadOnlyReadOfALiveWalWithoutSharedMemorySeesTheWal) {
+    {
+        engine::SqliteStore writer(path);
+        writer.setInt("Coins", 40);
+        writer.flush();
+        writer.setInt("Coins", 55);  // left in the -wal below
+        // A crash: the file keeps its -wal, and the -shm goes (as a reboot would leave it).
+        fs::copy_file(path, dir / "kept.db");
+        fs::copy_file(path + "-wal", dir / "kept.db-wal");
+    }
+    fs::remove(path + "-shm");
+    fs::rename(dir / "kept.db", path);
+    fs::rename(dir / "kept.db-wal", path + "-wal");
+    engine::SqliteStore reader(path, engine::SqliteStore::Access::ReadOnly);
+    EXPECT_EQ(reader.getInt("Coins", 0), 55);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Battle selection, the pause and defeat screens, and the pause control.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -91,7 +93,29 @@ INSTANTIATE_TEST_SUITE_P(ByBattleNumber, OpenLvTest,
                          ::testing::Values(OpenCase{1, {0}, {0}}, OpenCase{2, {1}, {1}},
                                            OpenCase{5, {4}, {2}}, OpenCase{8, {7}, {2}},
                                            OpenCase{9, {7, 8}, {2}}, OpenCase{12, {7, 9}, {2}},
-                                           OpenCase{0, {}, {}}));
+                                           OpenCase{0, {0}, {0}}, OpenCase{-3, {0}, {0}}));
+
+// A damaged save's battle number below 1 would open nothing, for ever.
+class BattleBelowOneTest : public LevelsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BattleBelowOneTest, IsReportedOncePlayedAsBattleOneAndOnlyAVictoryWritesTheKey) {
+    store().setInt("CurrentLevel", GetParam());
+    buildMenu();
+    EXPECT_EQ(levels->levelText->text, "Battle 1");
+    world->requestReload();
+    step(2);
+    EXPECT_EQ(levels->levelText->text, "Battle 1");
+    int warnings = 0;
+    for (const std::string& line : logLines())
+        warnings += line.find("\"CurrentLevel\" holds " + std::to_string(GetParam()) +
+                              ", which is no battle") != std::string::npos;
+    EXPECT_EQ(warnings, 1) << "once per run, reloads included";
+    EXPECT_EQ(store().getInt("CurrentLevel", 99), GetParam()) << "not written before a victory";
+    levels->nextLevelButton->click();
+    EXPECT_EQ(store().getInt("CurrentLevel", -1), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, BattleBelowOneTest, ::testing::Values(0, -1, INT_MIN));
 
 TEST_F(LevelsTest, AnEmptySetUpEntryStopsOpeningAfterTheEarlierActivations) {
     store().setInt("CurrentLevel", 9);

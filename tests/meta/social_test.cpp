@@ -63,7 +63,9 @@ TEST_F(SocialTest, AFailedInitialisationLogsOneLineAndIsTriedAgainAtTheNextLoad)
     world->requestReload();
     step();
     EXPECT_EQ(social().calls(), (Calls{"initialize:shipguard-app", "initialize:shipguard-app"}));
+    runFor(1.0f);  // the same line again is counted, and the count said within a second
     EXPECT_EQ(failureLines(), 2);
+    EXPECT_TRUE(logLines().back().starts_with("repeated 1 time: ")) << logLines().back();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The coin wallet, the coin flight and the coin prize.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
+#include "battle/RewardSink.h"
 #include "battle/enemyHealth.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -78,6 +80,33 @@ TEST_F(WalletTest, SpendingLowersAndStoresTheCountButNotTheEarnedFigure) {
     EXPECT_EQ(wallet->earned2->text, "-");
 }
 
+struct SaturationCase {
+    int stored;
+    int gained;  // paid in when positive, spent when negative
+    int expected;
+};
+
+class WalletLimitsTest : public WalletTest, public ::testing::WithParamInterface<SaturationCase> {};
+
+TEST_P(WalletLimitsTest, StopsAtTheIntLimitsInsteadOfWrapping) {
+    const SaturationCase& c = GetParam();
+    store().setInt("Coins", c.stored);
+    buildWallet();
+    step();
+    if (c.gained >= 0)
+        wallet->AddCoins(c.gained);
+    else
+        wallet->aCoins(-c.gained);
+    EXPECT_EQ(wallet->coinCount, c.expected);
+    EXPECT_EQ(storedCoins(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, WalletLimitsTest,
+                         ::testing::Values(SaturationCase{2147483645, 10, INT_MAX},
+                                           SaturationCase{INT_MAX, INT_MAX, INT_MAX},
+                                           SaturationCase{INT_MIN + 3, -10, INT_MIN},
+                                           SaturationCase{100, -30, 70}));
+
 TEST_F(WalletTest, NoWriteOfTheCountAsksForAFlush) {
     buildWallet();
     step();
@@ -95,6 +124,8 @@ TEST_F(WalletTest, TheFirstOfTwoWalletsStaysTheInstance) {
         second = &makeWallet(s, "Second");
     });
     EXPECT_EQ(CoinMaster::instance.tryGet(), wallet);
+    // Kills pay the registered wallet only.
+    EXPECT_EQ(battle::RewardSink::coins.tryGet(), wallet);
     EXPECT_EQ(second->coinCount, 42);
     EXPECT_EQ(second->coinText->text, "42");
 }

@@ -142,7 +142,7 @@ TEST_P(WheelListTest, DrawsEightDistinctPrizesFromTheBattlesListAndRaisesThePric
         drawn.insert(prize.tryGet());
     }
     EXPECT_EQ(drawn.size(), 8u);
-    EXPECT_EQ(wheel->currentLevel, c.storedBattle >= 0 ? c.storedBattle : 1);
+    EXPECT_EQ(wheel->currentLevel, c.storedBattle >= 1 ? c.storedBattle : 1);
     EXPECT_EQ(wheel->spinPrice, c.expectedPrice);
     EXPECT_EQ(wheel->priceText->text, std::to_string(c.expectedPrice));
     EXPECT_EQ(wheel->anglePerItem, 45);

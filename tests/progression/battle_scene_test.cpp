@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/core/Registration.h"
 #include "battle/TurretFireCycle.h"
 #include "engine/scene/Dump.h"
 #include "engine/scene/SceneLoader.h"
@@ -16,6 +15,7 @@
 #include "progression/ExperienceManager.h"
 #include "progression/GameSettings.h"
 #include "progression/ProgressKeys.h"
+#include "tests/support/SceneBehaviours.h"
 #include "tests/support/WorldFixture.h"
 
 namespace progression_test {
@@ -56,6 +56,7 @@ class BattleScene : public testing_support::WorldFixture {
     }
     /// A press and a release at the centre of the card, as a finger would.
     void tap(const engine::GameObject& widget) {
+        waitForNewButtons();
         world->input().setPointer(world->canvasToScreen(widget.position().xy()));
         world->input().pointerPress();
         step();
@@ -64,7 +65,7 @@ class BattleScene : public testing_support::WorldFixture {
     }
 
   private:
-    engine::Registry registry_ = app::makeGameRegistry();
+    engine::Registry registry_ = testing_support::sceneRegistry();
     engine::SceneLoader loader_{registry_, SHIPGUARD_SOURCE_DIR "/assets"};
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/RewardSink.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "progression/ExperienceManager.h"
@@ -170,6 +171,8 @@ class TwoExperienceManagers : public Experience {
 TEST_F(TwoExperienceManagers, TheSecondWarnsAndStaysUnregistered) {
     EXPECT_TRUE(logContains("Найдено более одного экземпляра ExperienceManager!"));
     EXPECT_EQ(manager().object().name(), "Experience0");
+    // Kills pay the registered manager only.
+    EXPECT_EQ(battle::RewardSink::experience.tryGet(), &manager());
 }
 
 TEST_F(Experience, TheInstanceOfAReloadedSceneTakesThePreviousOnesPlace) {

@@ -1,5 +1,7 @@
 #include "tests/support/WorldFixture.h"
 
+#include "engine/ui/Button.h"
+
 #include <algorithm>
 
 namespace testing_support {
@@ -37,6 +39,10 @@ void WorldFixture::buildScene(const std::function<void(engine::Scene&)>& build,
 
 void WorldFixture::step(int frames, float dt) {
     world->run(frames, dt);
+}
+
+void WorldFixture::waitForNewButtons() {
+    runFor(float(engine::Button::kFreshPressGuard) + 0.05f);
 }
 
 void WorldFixture::runFor(float seconds, float dt) {

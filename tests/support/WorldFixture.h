@@ -13,7 +13,7 @@
 namespace testing_support {
 
 class WorldFixture : public ::testing::Test {
-protected:
+  protected:
     WorldFixture();
     ~WorldFixture() override;
 
@@ -27,6 +27,9 @@ protected:
     void step(int frames = 1, float dt = 1.0f / 60);
     /// Runs frames until `seconds` of unscaled time have passed.
     void runFor(float seconds, float dt = 1.0f / 60);
+    /// Waits as a person reading the screen would, until buttons that just appeared take
+    /// presses (engine::Button::kFreshPressGuard).
+    void waitForNewButtons();
 
     engine::Scene& scene() { return world->scene(); }
     engine::MemoryStore& store() { return *store_; }
@@ -39,7 +42,7 @@ protected:
 
     std::unique_ptr<engine::World> world;
 
-private:
+  private:
     engine::MemoryStore* store_ = nullptr;
     engine::LocalAnalytics* analytics_ = nullptr;
     engine::LocalSocialSdk* social_ = nullptr;

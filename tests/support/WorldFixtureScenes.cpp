@@ -1,8 +1,8 @@
-// WorldFixture::loadSceneText: inline scene-file JSON through the game's own loader, with every
-// behaviour of the game registered. The text stands for a file in tests/scenes, so its
-// includes name the small scenes kept there ("include": ["templates_basic.json"]).
-#include "app/core/Registration.h"
+// WorldFixture::loadSceneText: inline scene-file JSON through the game's own loader, with the
+// behaviours of the folders under test registered. The text stands for a file in tests/scenes,
+// so its includes name the small scenes kept there ("include": ["templates_basic.json"]).
 #include "engine/scene/SceneLoader.h"
+#include "tests/support/SceneBehaviours.h"
 #include "tests/support/WorldFixture.h"
 
 namespace testing_support {
@@ -10,7 +10,7 @@ namespace testing_support {
 namespace {
 
 const engine::SceneLoader& inlineLoader() {
-    static const engine::Registry registry = app::makeGameRegistry();
+    static const engine::Registry registry = sceneRegistry();
     static const engine::SceneLoader loader(registry, SHIPGUARD_SOURCE_DIR "/tests");
     return loader;
 }

@@ -1,0 +1,67 @@
+#pragma once
+// What one frame shows, bottom to top, decided in one place: the front end draws this list
+// and the pointer step hit-tests it from the top, so what is on top for the eye is on top for
+// the finger.
+//
+//   1. The play field: every enabled Sprite, LineRenderer and ParticleEffect of an object
+//      active in the scene, by sortOrder; equal sort orders keep the scene's order
+//      (depth-first over the roots, an object's pieces in its behaviour order).
+//   2. World canvases (an enemy's health bar), then
+//   3. screen canvases, each by the Canvas' sortOrder, ties in the scene's order. A canvas is
+//      an enabled Canvas on an active object; a canvas inside another is part of the outer
+//      one. Its widgets are the active objects of its tree that carry a UiRect, the canvas'
+//      own object first, then depth-first: later widgets lie on top.
+//
+// A press goes to the topmost button of a screen canvas under it (widgets without a button do
+// not stop it); with none, to the collider under it whose object is drawn highest on the
+// field. An object that draws nothing lies below every drawn one.
+#include <utility>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Collider;
+class Component;
+class GameObject;
+class Scene;
+
+class DrawOrder {
+  public:
+    struct CanvasLayer {
+        Canvas* canvas;
+        /// Bottom to top.
+        std::vector<GameObject*> widgets;
+    };
+
+    /// Reads the scene as it is now.
+    void rebuild(const Scene& scene);
+    void clear();
+
+    /// The play field's pieces (Sprite, LineRenderer, ParticleEffect), bottom to top.
+    const std::vector<Component*>& field() const { return field_; }
+    const std::vector<CanvasLayer>& worldCanvases() const { return worldCanvases_; }
+    const std::vector<CanvasLayer>& screenCanvases() const { return screenCanvases_; }
+
+    /// The topmost button of a screen canvas whose rectangle holds `canvasPoint` (reference
+    /// pixels), or nullptr.
+    Button* topButtonAt(Vec2 canvasPoint) const;
+    /// Of the colliders under a point, the one whose object is drawn highest on the field;
+    /// among objects drawn at the same height or not at all, the last of `candidates`.
+    /// nullptr for none.
+    Collider* topCollider(const std::vector<Collider*>& candidates) const;
+
+  private:
+    void collectField(GameObject& object, std::vector<std::pair<int, Component*>>& pieces);
+    void collectCanvases(GameObject& object);
+    static void collectWidgets(GameObject& object, std::vector<GameObject*>& widgets);
+
+    std::vector<Component*> field_;
+    std::vector<CanvasLayer> worldCanvases_;
+    std::vector<CanvasLayer> screenCanvases_;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "meta/BattleSummary.h"
+
+#include <algorithm>
+
+#include "battle/EnemySpawner.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "meta/CoinMaster.h"
+
+namespace meta {
+
+namespace {
+constexpr const char* kDot = " \u00B7 ";
+}  // namespace
+
+void BattleSummary::reflect(engine::FieldVisitor& f) {
+    f.field("stats", stats);
+    f.field("advice", advice);
+    f.field("levels", levels);
+    f.field("base", base);
+    f.field("wheel", wheel);
+    f.field("victory", victory);
+}
+
+void BattleSummary::onActivate() {
+    stats->text = statsLine();
+    if (advice) advice->text = adviceLine();
+}
+
+std::string BattleSummary::waveReached() const {
+    for (engine::Component* c : scene().behaviours()) {
+        const auto* spawner = dynamic_cast<const battle::EnemySpawner*>(c);
+        if (!spawner || !spawner->object().activeInScene()) continue;
+        const int wave = std::clamp(spawner->currentWave, 1, spawner->totalWaves);
+        return "reached wave " + std::to_string(wave) + " of " +
+               std::to_string(spawner->totalWaves);
+    }
+    return "";
+}
+
+std::string BattleSummary::statsLine() const {
+    const int earned = CoinMaster::instance->coinCountLv;
+    const std::string coins = std::to_string(earned) + (earned == 1 ? " coin" : " coins");
+    const std::string battleName = "Battle " + std::to_string(levels->currentLevel);
+    if (victory)
+        return battleName + " won" + kDot + "hull " + std::to_string(std::max(base->hitBase, 0)) +
+               "/" + std::to_string(base->maxhealth) + kDot + coins;
+    const std::string wave = waveReached();
+    return battleName + (wave.empty() ? "" : kDot + wave) + kDot + coins;
+}
+
+std::string BattleSummary::adviceLine() const {
+    const int price = wheel->spinPrice;
+    if (CoinMaster::instance->CanAfford(price))
+        return "You can spin the wheel (" + std::to_string(price) +
+               " coins): its upgrades make every tank stronger for good.";
+    return "Every level-up offers a card: a new tank first, then upgrades. Kills pay coins "
+           "for the wheel (" +
+           std::to_string(price) + ").";
+}
+
+}  // namespace meta

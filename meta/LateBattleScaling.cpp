@@ -1,0 +1,60 @@
+#include "meta/LateBattleScaling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "battle/enemyHealth.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "progression/ProgressKeys.h"
+
+namespace meta {
+
+void LateBattleScaling::reflect(engine::FieldVisitor& f) {
+    f.field("spawners", spawners);
+    f.field("fromBattle", fromBattle);
+    f.field("hitPointsPerBattle", hitPointsPerBattle);
+    f.field("enemiesPerBattle", enemiesPerBattle);
+    f.field("battle", battle);
+    f.field("hitPointsFactor", hitPointsFactor);
+    f.field("enemiesFactor", enemiesFactor);
+}
+
+float LateBattleScaling::hitPointsFactorFor(int battleNumber) const {
+    return 1 + hitPointsPerBattle * static_cast<float>(std::max(0, battleNumber - fromBattle));
+}
+
+float LateBattleScaling::enemiesFactorFor(int battleNumber) const {
+    return 1 + enemiesPerBattle * static_cast<float>(std::max(0, battleNumber - fromBattle));
+}
+
+void LateBattleScaling::onCreate() {
+    battle =
+        world().settings().getInt(progression::kCurrentLevelKey, progression::kCurrentLevelDefault);
+    hitPointsFactor = hitPointsFactorFor(battle);
+    enemiesFactor = enemiesFactorFor(battle);
+    if (battle <= fromBattle) return;
+    scaleHitPoints();
+    scaleIntervals();
+}
+
+void LateBattleScaling::scaleHitPoints() {
+    std::set<engine::GameObject*> done;
+    for (const auto& spawner : spawners)
+        for (const engine::ObjectRef& prefab : spawner->enemyPrefabs) {
+            engine::GameObject* enemy = prefab.tryGet();
+            if (!enemy || !done.insert(enemy).second) continue;
+            if (auto* health = enemy->get<battle::enemyHealth>())
+                health->hitPoints = static_cast<int>(
+                    std::lround(static_cast<float>(health->hitPoints) * hitPointsFactor));
+        }
+}
+
+void LateBattleScaling::scaleIntervals() {
+    for (const auto& spawner : spawners)
+        for (float& interval : spawner->spawnIntervals)
+            interval /= enemiesFactor;
+}
+
+}  // namespace meta

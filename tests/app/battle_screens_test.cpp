@@ -1,0 +1,156 @@
+// The battle's screens in the game's own scene as a new player meets them: the wave banner,
+// the end screens' figures and advice, Retry, Escape on the settings panel, and what the
+// disabled SPIN says.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/ui/Image.h"
+#include "meta/CoinMaster.h"
+#include "tests/app/GameSceneFixture.h"
+
+#if SHIPGUARD_TEST_FRONTEND
+#include "app/frontend/WidgetLook.h"
+#endif
+
+namespace {
+
+class BattleScreens : public app_test::GameScene {
+  protected:
+    void openBattle(int battle) {
+        store().setInt("CurrentLevel", battle);
+        loadMain();
+        pressPlay();
+        pickCard();
+    }
+    void click(const std::string& path) { at(path).require<engine::Button>().click(); }
+};
+
+TEST_F(BattleScreens, EachWaveIsAnnouncedWithWhatTheNextOneBrings) {
+    openBattle(2);  // waves: Scout, Saucer, Rocket, Scout, Saucer
+    step();
+    EXPECT_TRUE(shown("Canvas/Hud/WaveBanner"));
+    EXPECT_EQ(label("Canvas/Hud/WaveBanner/Title"), "Wave 1 of 5");
+    EXPECT_EQ(label("Canvas/Hud/WaveBanner/Next"), "Next wave: Saucer");
+    runFor(3);
+    EXPECT_FALSE(shown("Canvas/Hud/WaveBanner"));
+    playFor(21.5f);  // wave 1 lasts 22 s, and ends at the spawn pass of 24 s
+    EXPECT_TRUE(shown("Canvas/Hud/WaveBanner")) << label("Canvas/Hud/Info/WaveNumber");
+    EXPECT_EQ(label("Canvas/Hud/WaveBanner/Title"), "Wave 2 of 5");
+    EXPECT_EQ(label("Canvas/Hud/WaveBanner/Next"), "Next wave: Rocket");
+}
+
+TEST_F(BattleScreens, TheDefeatScreenSaysHowFarTheBattleWentAndWhatToTry) {
+    openBattle(2);
+    playFor(5);
+    meta::CoinMaster::instance->AddCoins(200);  // enough for a spin
+    at("Canvas/Defeat").setActive(true);        // as the base does when the hull gives way
+    step();
+    const std::string stats = label("Canvas/Defeat/Panel/Stats");
+    EXPECT_TRUE(stats.starts_with("Battle 2 \u00B7 reached wave 1 of 5 \u00B7 ")) << stats;
+    EXPECT_NE(stats.find(" coins"), std::string::npos) << stats;
+    EXPECT_TRUE(label("Canvas/Defeat/Panel/Advice/Text").starts_with("You can spin the wheel (150"))
+        << label("Canvas/Defeat/Panel/Advice/Text");
+}
+
+TEST_F(BattleScreens, RetryStartsTheSameBattleAgainAndLeavesTheProgressAsTheDefeatDid) {
+    openBattle(3);
+    at("Canvas/Defeat").setActive(true);
+    step();
+    click("Canvas/Defeat/Panel/Retry");
+    step(3);  // the reload, the first frames, the press on Play
+    EXPECT_FALSE(shown("Canvas/Menu"));
+    EXPECT_TRUE(shown("Battles/Battle3"));
+    EXPECT_TRUE(shown("Canvas/StartPick"));
+    EXPECT_EQ(store().getInt("CurrentLevel", 0), 3);
+    ASSERT_EQ(analytics().events().size(), 1u);
+    EXPECT_EQ(analytics().events()[0].name, "level_failed");
+    step(30);
+    EXPECT_TRUE(shown("Canvas/StartPick")) << "Play was pressed once, not on every frame";
+    EXPECT_EQ(unexpectedWarnings(), std::vector<std::string>{});
+}
+
+TEST_F(BattleScreens, TheVictoryScreenShowsTheBattleTheHullAndLeadsToTheMenu) {
+    openBattle(1);
+    step();
+    at("Canvas/Victory").setActive(true);
+    step();
+    EXPECT_TRUE(label("Canvas/Victory/Panel/Stats").starts_with("Battle 1 won \u00B7 hull 100/100"))
+        << label("Canvas/Victory/Panel/Stats");
+    EXPECT_EQ(label("Canvas/Victory/Panel/Next/Label"), "To the menu");
+}
+
+TEST_F(BattleScreens, EscapeClosesTheSettingsPanelAndNotThePauseUnderIt) {
+    openBattle(1);
+    step();
+    world->input().pressKey(engine::Key::Escape);
+    step();
+    ASSERT_TRUE(shown("Canvas/Pause"));
+    step();  // the pause screen's buttons connect on its first frame
+    click("Canvas/Pause/Panel/Settings");
+    step();
+    ASSERT_TRUE(shown("Canvas/Settings"));
+    world->input().pressKey(engine::Key::Escape);
+    step();
+    EXPECT_FALSE(shown("Canvas/Settings"));
+    EXPECT_TRUE(shown("Canvas/Pause"));
+}
+
+}  // namespace
+
+namespace {
+
+class MenuScreen : public app_test::GameScene {};
+
+TEST_F(MenuScreen, ATapOnTheDisabledSpinSaysItCostsMoreThanTheWalletHolds) {
+    store().setInt("Coins", 40);
+    loadMain();
+    waitForNewButtons();
+    engine::GameObject& spin = at("Canvas/Menu/Spin");
+    ASSERT_FALSE(spin.require<engine::Button>().interactable);
+    world->input().setPointer(world->canvasToScreen(spin.position().xy()));
+    world->input().pointerPress();
+    step();
+    world->input().pointerRelease();
+    step();
+    EXPECT_TRUE(shown("Canvas/Menu/SpinRefusal/Notice"));
+    EXPECT_EQ(label("Canvas/Menu/SpinRefusal/Notice/Text"),
+              "Not enough coins: a spin costs 150, you have 40");
+    EXPECT_EQ(meta::CoinMaster::instance->coinCount, 40);
+    runFor(3);
+    EXPECT_FALSE(shown("Canvas/Menu/SpinRefusal/Notice"));
+}
+
+#if SHIPGUARD_TEST_FRONTEND
+double luminance(engine::Color c) {
+    auto channel = [](float v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+engine::Color over(engine::Color top, engine::Color under) {
+    auto mix = [&](float t, float u) { return t * top.a + u * (1 - top.a); };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 1};
+}
+
+TEST_F(MenuScreen, TheUnaffordablePriceReadsOnTheDisabledSpinAtFourAndAHalfToOne) {
+    loadMain();
+    step(2);
+    const engine::Color price = at("Canvas/Menu/Spin/Price").require<engine::Text>().color;
+    const engine::Color button = at("Canvas/Menu/Spin").require<engine::Image>().color;
+    const engine::Color tint = app::kDisabledImageTint;
+    const engine::Color drawn =
+        over({button.r * tint.r, button.g * tint.g, button.b * tint.b, button.a * tint.a},
+             at("Main Camera").require<engine::Camera>().background);
+    const double ratio = (luminance(price) + 0.05) / (luminance(drawn) + 0.05);
+    EXPECT_GE(ratio, 4.5);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The battles past 10 on the game's own scene: every battle number from 10 on opens the same
+// two set-ups, and LateBattleScaling makes each one past 10 a step harder (more hit points,
+// enemies more often), while battles 1 to 10 play exactly as their files say.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/Registration.h"
+#include "battle/EnemySpawner.h"
+#include "battle/enemyHealth.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "meta/LateBattleScaling.h"
+#include "progression/ProgressKeys.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = fs::path(SHIPGUARD_SOURCE_DIR) / "assets";
+
+// What the scene files hold: every enemy template's hit points and every spawner's intervals.
+struct Designed {
+    std::map<std::string, int> hitPoints;
+    std::map<std::string, std::vector<float>> intervals;
+};
+
+class LateBattles : public testing_support::WorldFixture {
+  protected:
+    LateBattles() : registry_(app::makeGameRegistry()), loader_(registry_, kAssets.string()) {}
+
+    /// Loads the game's scene with `battle` stored and presses Play.
+    void playBattle(int battle) {
+        store().setInt(progression::kCurrentLevelKey, battle);
+        const fs::path main = kAssets / "scenes" / "main.json";
+        world->setSceneBuilder([this, main](engine::Scene& s) { loader_.loadFile(s, main); });
+        world->loadScene("main");
+        step();
+        find("Canvas/Menu/Play").require<engine::Button>().click();
+        step();
+    }
+
+    engine::GameObject& find(const std::string& path) {
+        const auto slash = path.find('/');
+        for (const auto& root : scene().roots())
+            if (root->name() == path.substr(0, slash))
+                if (engine::GameObject* found = root->child(path.substr(slash + 1))) return *found;
+        throw std::runtime_error("no object " + path);
+    }
+
+    Designed now() {
+        Designed d;
+        for (const char* kind : {"Scout", "Saucer", "Gunship", "Rocket", "Missile", "ScoutMk2",
+                                 "SaucerMk2", "GunshipMk2", "RocketMk2", "MissileMk2"})
+            d.hitPoints[kind] =
+                scene().findTemplate(kind)->require<battle::enemyHealth>().hitPoints;
+        for (int n = 1; n <= 10; ++n) {
+            const std::string setup = "Battles/Battle" + std::to_string(n);
+            const std::string path = setup + (n == 10 ? "/Stream/Spawner" : "/Spawner");
+            d.intervals[path] = find(path).require<battle::EnemySpawner>().spawnIntervals;
+        }
+        return d;
+    }
+
+    /// The scene as its files have it (battle 1 opens nothing that scales).
+    Designed designed() {
+        playBattle(1);
+        return now();
+    }
+
+    meta::LateBattleScaling& scaling() {
+        return find("Battles/Battle10/Scaling").require<meta::LateBattleScaling>();
+    }
+
+  private:
+    engine::Registry registry_;
+    engine::SceneLoader loader_;
+};
+
+TEST(LateBattleScaling, AStraightLineFromTheBattleItStartsAfter) {
+    meta::LateBattleScaling s;
+    s.fromBattle = 10;
+    s.hitPointsPerBattle = 0.1f;
+    s.enemiesPerBattle = 0.05f;
+    const struct {
+        int battle;
+        float hitPoints, enemies;
+    } cases[] = {{1, 1, 1},         {9, 1, 1},         {10, 1, 1},
+                 {11, 1.1f, 1.05f}, {15, 1.5f, 1.25f}, {20, 2, 1.5f}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(s.hitPointsFactorFor(c.battle), c.hitPoints) << c.battle;
+        EXPECT_FLOAT_EQ(s.enemiesFactorFor(c.battle), c.enemies) << c.battle;
+    }
+}
+
+TEST_F(LateBattles, BattlesOneToTenPlayAsTheirFilesSay) {
+    const Designed files = designed();
+    for (int battle = 1; battle <= 10; ++battle) {
+        SCOPED_TRACE("battle " + std::to_string(battle));
+        playBattle(battle);
+        const Designed played = now();
+        EXPECT_EQ(played.hitPoints, files.hitPoints);
+        EXPECT_EQ(played.intervals, files.intervals);
+        if (battle == 10) {
+            EXPECT_FLOAT_EQ(scaling().hitPointsFactor, 1);
+        }
+    }
+}
+
+TEST_F(LateBattles, EachBattlePastTenHasMoreHitPointsAndMoreEnemies) {
+    const Designed files = designed();
+    // The two streams of the late battles: set-up 8 and set-up 10's own.
+    const std::vector<std::string> streams = {"Battles/Battle8/Spawner",
+                                              "Battles/Battle10/Stream/Spawner"};
+    float lastHitPoints = 1, lastEnemies = 1;
+    for (int battle : {11, 15, 20}) {
+        SCOPED_TRACE("battle " + std::to_string(battle));
+        playBattle(battle);
+        const meta::LateBattleScaling& s = scaling();
+        EXPECT_EQ(s.battle, battle);
+        const float n = static_cast<float>(battle - 10);
+        EXPECT_FLOAT_EQ(s.hitPointsFactor, 1 + s.hitPointsPerBattle * n);
+        EXPECT_FLOAT_EQ(s.enemiesFactor, 1 + s.enemiesPerBattle * n);
+        EXPECT_GT(s.hitPointsFactor, lastHitPoints);
+        EXPECT_GT(s.enemiesFactor, lastEnemies);
+        lastHitPoints = s.hitPointsFactor;
+        lastEnemies = s.enemiesFactor;
+
+        // Every kind the two streams send is scaled once, even the ones both of them send;
+        // the others are left alone.
+        std::set<std::string> sent;
+        for (const std::string& stream : streams)
+            for (const engine::ObjectRef& prefab :
+                 find(stream).require<battle::EnemySpawner>().enemyPrefabs)
+                sent.insert(prefab->name());
+        EXPECT_GE(sent.size(), 5u);
+        const Designed played = now();
+        for (const auto& [kind, designedHitPoints] : files.hitPoints) {
+            const int scaled = static_cast<int>(std::lround(designedHitPoints * s.hitPointsFactor));
+            EXPECT_EQ(played.hitPoints.at(kind), sent.count(kind) ? scaled : designedHitPoints)
+                << kind;
+        }
+        for (const std::string& stream : streams) {
+            const std::vector<float>& before = files.intervals.at(stream);
+            const std::vector<float>& after = played.intervals.at(stream);
+            ASSERT_EQ(after.size(), before.size()) << stream;
+            for (std::size_t k = 0; k < before.size(); ++k)
+                EXPECT_FLOAT_EQ(after[k], before[k] / s.enemiesFactor)
+                    << stream << " wave " << k + 1;
+        }
+    }
+}
+
+}  // namespace

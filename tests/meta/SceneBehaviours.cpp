@@ -1,0 +1,15 @@
+#include "tests/support/SceneBehaviours.h"
+
+#include "battle/Register.h"
+#include "meta/Register.h"
+#include "progression/Register.h"
+
+namespace testing_support {
+
+void addSceneBehaviours(engine::Registry& registry) {
+    battle::registerBehaviours(registry);
+    progression::registerBehaviours(registry);
+    meta::registerBehaviours(registry);
+}
+
+}  // namespace testing_support
