@@ -1,11 +1,16 @@
 #pragma once
 // Battle 10 of the game's own scene (assets/scenes/main.json, its ~670 behaviours and its
-// layers), reached by play: the built-in player wins battles 1 to 9 from a fresh save once per
-// process (a few seconds), then every RealBattle starts from a copy of that save, plays into
-// battle 10 and stands ready for the frames a benchmark times. The built-in player goes on
-// playing between the timed frames (cards, buttons), outside the timing.
+// layers), reached by play: the built-in player plays from a fresh save until it has won
+// battle 9, once per process (some seconds), then every RealBattle starts from a copy of that
+// save, plays into battle 10 and stands ready for the frames a benchmark times. The built-in player
+// goes on playing between the timed frames (cards, buttons), outside the timing.
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "app/core/Options.h"
 
 namespace app {
 class Autoplayer;
@@ -13,6 +18,11 @@ class Game;
 }  // namespace app
 
 namespace bench {
+
+/// A headless run of the game's own scene with the built-in player, its save, log and
+/// analytics in `folder`; `battles` as --battles.
+app::Options autoplayIn(const std::filesystem::path& folder, std::optional<int> battles,
+                        std::uint64_t seed);
 
 class RealBattle {
   public:
@@ -26,7 +36,7 @@ class RealBattle {
     void frame();
     /// The built-in player's turn after the frame (not part of the game's frame).
     void play();
-    /// The battle number the scene shows, from the save (10 when the first nine were won).
+    /// The battle the save is at (10 once battle 9 has been won).
     int battle() const;
     std::size_t behaviours() const;
 

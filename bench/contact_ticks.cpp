@@ -18,6 +18,7 @@
 #include "app/core/Autoplay.h"
 #include "app/core/Game.h"
 #include "app/core/Options.h"
+#include "bench/RealBattle.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -61,17 +62,9 @@ std::vector<std::string> play(int battles, std::uint64_t seed, bool leads) {
         ("shipguard-contacts-" + std::to_string(::getpid()) + (leads ? "-lead" : "-placed"));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    app::Options o;
-    o.headless = true;
-    o.autoplay = true;
-    o.battles = battles;
-    o.seed = seed;
-    o.savePath = (folder / "progress.db").string();
-    o.logPath = (folder / "debug.log").string();
-    o.analyticsPath = (folder / "analytics.jsonl").string();
     std::vector<std::string> lines;
     {
-        app::Game game(o);
+        app::Game game(bench::autoplayIn(folder, battles, seed));
         std::ostringstream results;
         auto player = app::makeAutoplayer(game.options(), game.world(), results);
         while (!player->finished()) {

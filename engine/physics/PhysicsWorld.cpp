@@ -188,6 +188,7 @@ struct PhysicsWorld::Impl {
     // Enabled solid fixtures per layer, as Box2D holds them: where none can meet a body's
     // solid fixtures, nothing in a step can push it.
     std::array<int, kMaxLayers> solid{};
+    std::uint32_t solidLayers = 0;  // the layers whose count is above 0
     std::uint64_t nextOrder = 0;
     std::vector<std::string> refused;  // log lines of the bodies refuse() took out
     std::uint64_t nextSerial = 0;
@@ -274,18 +275,27 @@ struct PhysicsWorld::Impl {
     static int layerOfFilter(const b2Filter& f) { return __builtin_ctz(f.categoryBits); }
 
     void countSolid(const Fixture& f, int delta) {
-        if (!f.trigger && f.filter.maskBits != 0) solid[layerOfFilter(f.filter)] += delta;
+        if (f.trigger || f.filter.maskBits == 0) return;
+        const int layer = layerOfFilter(f.filter);
+        solid[layer] += delta;
+        if (solid[layer] > 0)
+            solidLayers |= 1u << layer;
+        else
+            solidLayers &= ~(1u << layer);
     }
 
     /// Whether a solid fixture of another body could meet one of this body's in a step.
     bool mayBePushed(const PhysicsBody& b) const {
-        std::array<int, kMaxLayers> own{};
-        for (const Fixture* f : b.fixtures)
-            if (!f->trigger && f->filter.maskBits != 0) ++own[layerOfFilter(f->filter)];
         for (const Fixture* f : b.fixtures) {
-            if (f->trigger) continue;
+            if (f->trigger || f->filter.maskBits == 0) continue;
+            // Mostly no layer it meets holds anything solid (enemies keep apart).
+            const std::uint32_t near = f->filter.maskBits & solidLayers;
+            if (near == 0) continue;
+            std::array<int, kMaxLayers> own{};
+            for (const Fixture* g : b.fixtures)
+                if (!g->trigger && g->filter.maskBits != 0) ++own[layerOfFilter(g->filter)];
             for (int layer = 0; layer < kMaxLayers; ++layer)
-                if ((f->filter.maskBits >> layer) & 1u && solid[layer] > own[layer]) return true;
+                if ((near >> layer) & 1u && solid[layer] > own[layer]) return true;
         }
         return false;
     }
@@ -383,21 +393,20 @@ struct PhysicsWorld::Impl {
         const Vec2 position = o.position().xy();
         const Quat rotation = o.rotation();
         const Vec3 scale = o.lossyScale();
+        // Most carry-ins only move a body: its angle is worked out again only when it turned.
+        const bool rotated = !(rotation == b.appliedRotation);
+        const float angle = rotated ? zAngleRadians(rotation) : b.appliedAngle;
         for (const Fixture* f : b.fixtures)
-            if (const char* why = insaneReason(position, zAngleRadians(rotation),
+            if (const char* why = insaneReason(position, angle,
                                                specOf(f->sourceNow(scale), f->circle != nullptr)))
                 return refuse(b, why);
         bool reshaped = false;
         for (Fixture* f : b.fixtures)
             reshaped |= carryIn(*f, scale);
         if (reshaped && b.body->GetType() == b2_dynamicBody) b.body->ResetMassData();
-        bool turned = !(rotation == b.appliedRotation);
-        if (turned) {
-            b.appliedRotation = rotation;
-            float angle = zAngleRadians(rotation);
-            turned = angle != b.appliedAngle;
-            b.appliedAngle = angle;
-        }
+        const bool turned = angle != b.appliedAngle;
+        b.appliedRotation = rotation;
+        b.appliedAngle = angle;
         if (reshaped || turned || b.ahead || position != b.appliedPosition) {
             b.body->SetTransform(toB2(position), b.appliedAngle);
             b.appliedPosition = position;
