@@ -1,5 +1,8 @@
 #include "comforts/RangeRing.h"
 
+#include "battle/SplinterBullet.h"
+#include "battle/TurretGun.h"
+#include "battle/TurretSplinter.h"
 #include "comforts/GameSpeed.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
@@ -45,11 +48,32 @@ void RangeRing::onFrame() {
     if (timeLeft <= 0) Hide();
 }
 
+std::string RangeRing::kindText() const {
+    const battle::TurretFireCycle& t = turret.get();
+    std::string kind = t.object().name();
+    // "TankGun(Clone)" is the Gun.
+    if (const auto clone = kind.find("(Clone)"); clone != std::string::npos) kind.erase(clone);
+    if (kind.starts_with("Tank") && kind.size() > 4) kind.erase(0, 4);
+    if (const auto* gun = dynamic_cast<const battle::TurretGun*>(&t)) {
+        const int barrels = 1 + int(bool(gun->firingPoint2)) + int(bool(gun->firingPoint3));
+        return kind + ": each shot is " + std::to_string(barrels) + " shells";
+    }
+    if (dynamic_cast<const battle::TurretSplinter*>(&t)) {
+        const engine::GameObject* shell = t.bulletPrefab.tryGet();
+        const auto* splinter = shell ? shell->get<battle::SplinterBullet>() : nullptr;
+        if (splinter)
+            return kind + ": a hit bursts into up to " + std::to_string(splinter->splinterCount) +
+                   " fragments";
+    }
+    return kind;
+}
+
 std::string RangeRing::statsText() const {
     const battle::TurretFireCycle& t = turret.get();
-    return "DMG " + engine::formatInt(t.gunDMG) + " \u00B7 " + engine::formatFloat(t.bps) +
-           "/s \u00B7 MAG " + engine::formatInt(t.shotsBeforeCooldown) + " \u00B7 CD " +
-           engine::formatFloat(t.cooldownTime) + "s";
+    return kindText() + "\nDamage " + engine::formatInt(t.gunDMG) + " \u00B7 " +
+           engine::formatShort(t.bps) + " shots/s \u00B7 magazine " +
+           engine::formatInt(t.shotsBeforeCooldown) + " \u00B7 cooldown " +
+           engine::formatShort(t.cooldownTime) + " s";
 }
 
 }  // namespace comforts

@@ -1,7 +1,8 @@
 #pragma once
 // Shows a deployed tank's reach for a moment: a press on the tank's collider shows `ring`
 // (a circle picture sized to twice the turret's targetingRange) and writes the turret's
-// current statistics on `stats` ("DMG 2 · 1.5/s · MAG 30 · CD 3s"); both go away after
+// kind and current statistics on `stats` ("Gun: each shot is 3 shells" over "Damage 2 · 1.5
+// shots/s · magazine 30 · cooldown 3 s"); both go away after
 // `shownSeconds` of the player's time: unscaled, so a paused battle does not keep them up
 // forever, and divided by the fast-forward speed, so a battle at 3x does not take them away
 // before they are read.
@@ -39,8 +40,12 @@ class RangeRing : public engine::Component {
 
     void Show();
     void Hide();
-    /// The statistics line for the turret as it is now.
+    /// Two lines: the kind and how it fires (the Gun's shells, the Splinter's fragments),
+    /// then its current damage, fire rate, magazine and cooldown in words.
     std::string statsText() const;
+
+  private:
+    std::string kindText() const;
 };
 
 }  // namespace comforts

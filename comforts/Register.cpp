@@ -5,6 +5,7 @@
 #include "comforts/EscapeCloses.h"
 #include "comforts/FirstRunHint.h"
 #include "comforts/GameSpeed.h"
+#include "comforts/HintSequence.h"
 #include "comforts/HullAlarm.h"
 #include "comforts/LevelUpBanner.h"
 #include "comforts/PreferenceChoice.h"
@@ -33,6 +34,7 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<WaveBanner>();
     registry.add<EscapeCloses>();
     registry.add<SpinRefusal>();
+    registry.add<HintSequence>();
     // What a battle feels like: the hull alarm, the level-up banner, the counting wallet.
     registry.add<HullAlarm>();
     registry.add<LevelUpBanner>();

@@ -34,11 +34,12 @@ void WaveBanner::onFrame() {
         shownFor_ = 0;
         title->text = titleFor(wave, s.totalWaves);
         next->text = nextFor(wave);
-        banner.get().setActive(true);
     }
-    if (!banner.get().activeSelf()) return;
-    shownFor_ += world().time().frameTime();
-    if (shownFor_ >= showSeconds) banner.get().setActive(false);
+    // Up only while the battle runs: a frozen battle (a pick, the pause) has its own panel.
+    const bool running = world().time().timeScale() > 0;
+    const bool due = announced_ >= 1 && shownFor_ < showSeconds;
+    banner.get().setActive(due && running);
+    if (due) shownFor_ += world().time().frameTime();
 }
 
 void WaveBanner::onDeactivate() {

@@ -19,6 +19,7 @@ void BattleSummary::reflect(engine::FieldVisitor& f) {
     f.field("levels", levels);
     f.field("base", base);
     f.field("wheel", wheel);
+    f.field("tally", tally);
     f.field("victory", victory);
 }
 
@@ -42,11 +43,14 @@ std::string BattleSummary::statsLine() const {
     const int earned = CoinMaster::instance->coinCountLv;
     const std::string coins = std::to_string(earned) + (earned == 1 ? " coin" : " coins");
     const std::string battleName = "Battle " + std::to_string(levels->currentLevel);
+    const int killed = tally->kills;
+    const std::string kills = std::to_string(killed) + (killed == 1 ? " kill" : " kills");
     if (victory)
-        return battleName + " won" + kDot + "hull " + std::to_string(std::max(base->hitBase, 0)) +
-               "/" + std::to_string(base->maxhealth) + kDot + coins;
+        return battleName + " won" + kDot + kills + kDot + "hull " +
+               std::to_string(std::max(base->hitBase, 0)) + "/" + std::to_string(base->maxhealth) +
+               kDot + coins;
     const std::string wave = waveReached();
-    return battleName + (wave.empty() ? "" : kDot + wave) + kDot + coins;
+    return battleName + (wave.empty() ? "" : kDot + wave) + kDot + kills + kDot + coins;
 }
 
 std::string BattleSummary::adviceLine() const {

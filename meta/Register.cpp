@@ -2,6 +2,7 @@
 
 #include "meta/BattleRetry.h"
 #include "meta/BattleSummary.h"
+#include "meta/BattleTally.h"
 #include "meta/ClickSwitch.h"
 #include "meta/Coin.h"
 #include "meta/CoinFortune.h"
@@ -23,6 +24,7 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<CoinMaster>();
     registry.add<BattleRetry>();
     registry.add<BattleSummary>();
+    registry.add<BattleTally>();
     registry.add<Coin>();
     registry.add<CoinFortune>();
     registry.add<WheelOfFortune>();

@@ -38,7 +38,8 @@ const Figure kFigures[] = {
     {"Damage", "", true, nullptr, &TankStats::damage},
     {"Fire rate", "/s", true, &TankStats::firerate},
     {"Shot speed", "", true, &TankStats::bulletSpeed},
-    {"Cooldown", " s", false, &TankStats::cooldown},
+    // A no-break space: a number and its unit never part at a line break.
+    {"Cooldown", "\u00A0s", false, &TankStats::cooldown},
     {"Magazine", "", true, nullptr, &TankStats::magazine},
 };
 
@@ -63,13 +64,12 @@ std::vector<CardPreview::Line> CardPreview::newTankLines(const std::string& role
                                                          const TankStats& s, float range) {
     return {
         {role, Tone::Plain},
-        {"Damage " + engine::formatInt(s.damage) + " \u00B7 " + engine::formatShort(s.firerate) +
-             " shots/s",
+        {"Damage " + engine::formatInt(s.damage) + " \u00B7 range " + engine::formatShort(range),
          Tone::Plain},
-        {"Magazine " + engine::formatInt(s.magazine) + " \u00B7 cooldown " +
-             engine::formatShort(s.cooldown) + " s",
+        {engine::formatShort(s.firerate) + " shots/s", Tone::Plain},
+        {"Magazine " + engine::formatInt(s.magazine) + ", then " + engine::formatShort(s.cooldown) +
+             "\u00A0s cooldown",
          Tone::Plain},
-        {"Range " + engine::formatShort(range), Tone::Plain},
     };
 }
 
@@ -80,7 +80,8 @@ std::vector<CardPreview::Line> CardPreview::upgradeLines(const TankStats& before
         const float was = figure.of(before), now = figure.of(after);
         if (figure.text(before) == figure.text(after)) continue;
         const bool better = (now > was) == figure.higherIsBetter;
-        shown.push_back({std::string(better ? kBetter : kWorse) + figure.name + " " +
+        // The figures on a line of their own: a long name never pushes them apart.
+        shown.push_back({std::string(better ? kBetter : kWorse) + figure.name + "\n" +
                              figure.text(before) + kArrow + figure.text(after),
                          better ? Tone::Gain : Tone::Cost});
     }

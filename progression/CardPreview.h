@@ -44,10 +44,11 @@ class CardPreview : public engine::Component {
         enum class Tone { Plain, Gain, Cost } tone = Tone::Plain;
         friend bool operator==(const Line&, const Line&) = default;
     };
-    /// A new tank: its role, then damage and fire rate, magazine and cooldown, range.
+    /// A new tank: its role, then damage and range, fire rate, magazine and cooldown.
     static std::vector<Line> newTankLines(const std::string& role, const TankStats& stats,
                                           float range);
-    /// An upgrade: one line per statistic the card changes, in the roster's order.
+    /// An upgrade: one line per statistic the card changes, in the roster's order, its name
+    /// over its figures.
     static std::vector<Line> upgradeLines(const TankStats& before, const TankStats& after);
 
   private:

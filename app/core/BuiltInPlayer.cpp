@@ -10,6 +10,8 @@
 #include "battle/Projectile.h"
 #include "battle/TurretFireCycle.h"
 #include "battle/enemyHealth.h"
+#include "comforts/HintSequence.h"
+#include "comforts/WaveBanner.h"
 #include "engine/Scene.h"
 #include "meta/ClickSwitch.h"
 #include "meta/CoinFortune.h"
@@ -235,9 +237,12 @@ bool BuiltInPlayer::capture(engine::World& world, const View& view) {
         case Screen::Prize:
             return captures_.ask("prize");
         case Screen::CardPick:
-            return captures_.ask("card_pick");
+            return captures_.ask("card_pick") ||
+                   (upgradeOnShow(world) && captures_.ask("card_pick_upgrade"));
         case Screen::Battle:
-            return battleWorthAPicture(world) && captures_.ask("battle");
+            return (battleWorthAPicture(world) && captures_.ask("battle")) ||
+                   (laterWaveAnnounced(world) && captures_.ask("wave_banner")) ||
+                   (battleHintShown(world) && captures_.ask("first_battle_hint"));
         case Screen::Pause:
             return captures_.ask("pause");
         case Screen::Victory:
@@ -247,6 +252,27 @@ bool BuiltInPlayer::capture(engine::World& world, const View& view) {
         default:
             return false;
     }
+}
+
+bool BuiltInPlayer::upgradeOnShow(engine::World& world) const {
+    for (const auto* card : look::activeBehaviours<progression::CardManager>(world.scene()))
+        if (look::text(card->cardDescription) != kNewTankText) return true;
+    return false;
+}
+
+bool BuiltInPlayer::battleHintShown(engine::World& world) const {
+    for (const auto* hints : look::activeBehaviours<comforts::HintSequence>(world.scene()))
+        for (const auto& step : hints->steps)
+            if (look::shown(step)) return true;
+    return false;
+}
+
+// A wave after the first, its banner up (the first one's comes while the pick is open).
+bool BuiltInPlayer::laterWaveAnnounced(engine::World& world) const {
+    for (const auto* banner : look::activeBehaviours<comforts::WaveBanner>(world.scene()))
+        if (look::shown(banner->banner) && banner->spawner && banner->spawner->currentWave >= 2)
+            return true;
+    return false;
 }
 
 // Two tanks or more, several shots in the air and a few enemies with their health bars.

@@ -69,6 +69,9 @@ class BuiltInPlayer final : public Autoplayer {
     /// Asks for the picture of this moment when --capture wants one; true when it did.
     bool capture(engine::World& world, const View& view);
     bool battleWorthAPicture(engine::World& world) const;
+    bool upgradeOnShow(engine::World& world) const;
+    bool laterWaveAnnounced(engine::World& world) const;
+    bool battleHintShown(engine::World& world) const;
     engine::Button* pauseButton(engine::World& world) const;
 
     void followScene(engine::World& world);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/TurretFireCycle.h"
+#include "comforts/RangeRing.h"
 #include "engine/Format.h"
 #include "progression/CardManager.h"
 #include "progression/CardPreview.h"
@@ -92,12 +93,12 @@ TEST_F(CardPickScene, ANewTankCardShowsItsRoleAndTheFiguresItDeploysWith) {
         ASSERT_EQ(preview.size(), 4u);
         EXPECT_EQ(preview[0], card->require<CardPreview>().role);
         EXPECT_FALSE(preview[0].empty());
-        EXPECT_EQ(preview[1], "Damage " + engine::formatInt(turret.gunDMG) + " \u00B7 " +
-                                  engine::formatShort(turret.bps) + " shots/s");
-        EXPECT_EQ(preview[2], "Magazine " + engine::formatInt(turret.shotsBeforeCooldown) +
-                                  " \u00B7 cooldown " + engine::formatShort(turret.cooldownTime) +
-                                  " s");
-        EXPECT_EQ(preview[3], "Range " + engine::formatShort(turret.targetingRange));
+        EXPECT_EQ(preview[1], "Damage " + engine::formatInt(turret.gunDMG) + " \u00B7 range " +
+                                  engine::formatShort(turret.targetingRange));
+        EXPECT_EQ(preview[2], engine::formatShort(turret.bps) + " shots/s");
+        EXPECT_EQ(preview[3], "Magazine " + engine::formatInt(turret.shotsBeforeCooldown) +
+                                  ", then " + engine::formatShort(turret.cooldownTime) +
+                                  "\u00A0s cooldown");
         at("Canvas/StartPick").setActive(true);
     }
 }
@@ -157,22 +158,43 @@ INSTANTIATE_TEST_SUITE_P(
         UpgradeCase{"Overdrive",
                     {1, 1, 6, 5, 30},
                     {1.4f, 1, 6, 6, 30},
-                    {{"\u25B2 Fire rate 1/s \u2192 1.4/s", Tone::Gain},
-                     {"\u25BC Cooldown 5 s \u2192 6 s", Tone::Cost}}},
+                    {{"\u25B2 Fire rate\n1/s \u2192 1.4/s", Tone::Gain},
+                     {"\u25BC Cooldown\n5\u00A0s \u2192 6\u00A0s", Tone::Cost}}},
         // "-20% cooldown": the shorter cooldown is a gain, though it shrinks.
         UpgradeCase{"QuickReload",
                     {1, 1, 6, 5, 30},
                     {1, 1, 6, 4, 30},
-                    {{"\u25B2 Cooldown 5 s \u2192 4 s", Tone::Gain}}},
+                    {{"\u25B2 Cooldown\n5\u00A0s \u2192 4\u00A0s", Tone::Gain}}},
         UpgradeCase{"DoubleTap",
                     {1, 2, 6, 5, 30},
                     {1, 4, 6, 5, 21},
-                    {{"\u25B2 Damage 2 \u2192 4", Tone::Gain},
-                     {"\u25BC Magazine 30 \u2192 21", Tone::Cost}}},
+                    {{"\u25B2 Damage\n2 \u2192 4", Tone::Gain},
+                     {"\u25BC Magazine\n30 \u2192 21", Tone::Cost}}},
         UpgradeCase{"NothingMoves",
                     {1, 1, 6, 5, 2},
                     {1, 1, 6, 5, 2},
                     {{"No change at these values", Tone::Plain}}}),
     [](const auto& tested) { return std::string(tested.param.label); });
+
+}  // namespace
+
+namespace {
+
+// The tap-a-tank panel names the kind and, for the Gun and the Splinter, what a shot becomes.
+TEST_F(CardPickScene, ATappedTankSaysItsKindAndHowItFires) {
+    loadMain();
+    pressPlay();
+    const std::pair<TankKind, const char*> kinds[] = {
+        {TankKind::Shooter, "Shooter\n"},
+        {TankKind::Laser, "Laser\n"},
+        {TankKind::Gun, "Gun: each shot is 3 shells\n"},
+        {TankKind::Splinter, "Splinter: a hit bursts into up to 3 fragments\n"},
+    };
+    for (const auto& [kind, firstLine] : kinds) {
+        roster().deploy(kind);
+        auto& ring = scene().require(GameSettings::cloneName(kind)).require<comforts::RangeRing>();
+        EXPECT_TRUE(ring.statsText().starts_with(firstLine)) << ring.statsText();
+    }
+}
 
 }  // namespace

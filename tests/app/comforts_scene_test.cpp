@@ -139,7 +139,8 @@ TEST_F(ComfortScene, ATapOnTheTankShowsItsRangeAndStatistics) {
     tapScreen(tank);
     ASSERT_TRUE(shown("Tank/Ring"));
     EXPECT_FLOAT_EQ(at("Tank/Ring").require<engine::Sprite>().size.x, 10);
-    EXPECT_EQ(label("Tank/Stats"), "DMG 3 \u00B7 2/s \u00B7 MAG 20 \u00B7 CD 2.5s");
+    EXPECT_EQ(label("Tank/Stats"),
+              "Tank\nDamage 3 \u00B7 2 shots/s \u00B7 magazine 20 \u00B7 cooldown 2.5 s");
     EXPECT_TRUE(shown("Tank/Gauge/Stripes"));  // the first cooldown
     runFor(3);
     EXPECT_FALSE(shown("Tank/Ring"));

@@ -71,7 +71,7 @@ TEST_F(TankComfortsTest, APressShowsTheRingAtTheTargetingRangeWithTheStatistics)
     EXPECT_FLOAT_EQ(size.y, 9);
     EXPECT_TRUE(part("Tank/Stats").activeInScene());
     EXPECT_EQ(part("Tank/Stats").require<engine::Text>().text,
-              "DMG 2 \u00B7 1.5/s \u00B7 MAG 30 \u00B7 CD 3s");
+              "Tank\nDamage 2 \u00B7 1.5 shots/s \u00B7 magazine 30 \u00B7 cooldown 3 s");
     EXPECT_TRUE(logLines().empty());
 }
 
@@ -101,7 +101,7 @@ TEST_F(TankComfortsTest, AnUpgradeShowsInTheNextRing) {
     turret.gunDMG = 5;
     pressTank();
     EXPECT_FLOAT_EQ(part("Tank/Ring").require<engine::Sprite>().size.x, 12);
-    EXPECT_EQ(part("Tank/Stats").require<engine::Text>().text.rfind("DMG 5 ", 0), 0u);
+    EXPECT_EQ(part("Tank/Stats").require<engine::Text>().text.rfind("Tank\nDamage 5 ", 0), 0u);
 }
 
 TEST_F(TankComfortsTest, TheGaugeIsStripedWhileTheTankCoolsAndPlainWhenReady) {
