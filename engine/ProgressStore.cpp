@@ -25,8 +25,8 @@ constexpr const char* kNoticeLostInMemory =
 constexpr const char* kNoticeShared =
     "Another game is playing on this save; this run's progress is not saved.";
 constexpr const char* kNoticeStopped =
-    "Progress stopped saving: the device refused the write (is it full?). This run is kept in "
-    "memory and saved again as soon as the device takes it.";
+    "Progress stopped saving (is the device full?). This run is kept in memory and saved again "
+    "once the device takes it.";
 constexpr const char* kNoticeResumed = "Progress is saved again.";
 
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};

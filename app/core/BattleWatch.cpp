@@ -10,7 +10,7 @@
 #include "battle/TurretFireCycle.h"
 #include "battle/enemyHealth.h"
 #include "battle/hpBase.h"
-#include "meta/CoinMaster.h"
+#include "meta/MetaEvents.h"
 #include "progression/ExperienceManager.h"
 
 namespace app {
@@ -38,8 +38,8 @@ bool BattleWatch::battleShown(const engine::Scene& scene) {
 void BattleWatch::begin(engine::World& world) {
     watching_ = true;
     startTime_ = world.time().nowPrecise();
-    earnedAtStart_ = earnedSoFar();
     kills_ = 0;
+    coins_ = 0;
     // The spawner's first enemy may have come in the frame that opened the battle.
     onField_ = look::countActive<battle::enemyHealth>(world.scene());
     peak_ = onField_;
@@ -51,11 +51,14 @@ void BattleWatch::begin(engine::World& world) {
         [this](const battle::EnemySpawned&) { peak_ = std::max(peak_, ++onField_); });
     crashesHeard_ = world.events().listen<battle::RocketCrashed>(
         [this](const battle::RocketCrashed&) { --onField_; });
+    coinsHeard_ = world.events().listen<meta::CoinsGained>(
+        [this](const meta::CoinsGained& e) { coins_ += e.amount; });
 }
 
 void BattleWatch::abandon() {
     watching_ = false;
     killsHeard_.cancel();
+    coinsHeard_.cancel();
     spawnsHeard_.cancel();
     crashesHeard_.cancel();
 }
@@ -75,7 +78,7 @@ std::optional<BattleResult> BattleWatch::finish(engine::World& world) {
     r.won = won && !lost;
     r.seconds = world.time().nowPrecise() - startTime_;
     r.kills = kills_;
-    r.coins = earnedSoFar() - earnedAtStart_;
+    r.coins = coins_;
     if (const auto* experience = progression::ExperienceManager::instance.tryGet())
         r.level = experience->level;
     r.tanks = look::countActive<battle::TurretFireCycle>(scene);
@@ -88,11 +91,6 @@ std::optional<BattleResult> BattleWatch::finish(engine::World& world) {
 std::optional<int> BattleWatch::baseHitPoints(const engine::Scene& scene) const {
     if (const auto* base = look::firstActive<battle::hpBase>(scene)) return base->hitBase;
     return std::nullopt;
-}
-
-int BattleWatch::earnedSoFar() const {
-    const auto* wallet = meta::CoinMaster::instance.tryGet();
-    return wallet ? wallet->coinCountLv : 0;
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 #pragma once
-// The built-in player's notes on one battle: when it began, the kills the game reports
-// (battle::EnemyKilled; a rocket crashing into the ship is no kill), and, once the victory or
-// the defeat screen is up, the figures of the battle's result line read from the scene.
+// The built-in player's notes on one battle: when it began, what the game reports of it (kills,
+// where a rocket crashing into the ship is none; enemies made, for the most on the field at
+// once; coins paid in), and, once the victory or the defeat screen is up, the rest of the
+// battle's result line read from the scene.
 #include <optional>
 #include <string>
 
@@ -20,7 +21,7 @@ struct BattleResult {
     /// Game time from the start of the battle to its victory or defeat screen.
     double seconds = 0;
     int kills = 0;
-    /// Coins earned in the battle (the wallet's earned figure since the battle began).
+    /// Coins paid into the wallet during the battle.
     int coins = 0;
     /// The experience level reached.
     int level = 0;
@@ -59,18 +60,18 @@ class BattleWatch {
   private:
     /// The base's hit points now, or nothing without a base.
     std::optional<int> baseHitPoints(const engine::Scene& scene) const;
-    int earnedSoFar() const;
 
     bool watching_ = false;
     double startTime_ = 0;
-    int earnedAtStart_ = 0;
     int kills_ = 0;
+    int coins_ = 0;
     /// Enemies on the field now (made, less killed and crashed) and the most at once.
     int onField_ = 0;
     int peak_ = 0;
     engine::EventBus::Subscription killsHeard_;
     engine::EventBus::Subscription spawnsHeard_;
     engine::EventBus::Subscription crashesHeard_;
+    engine::EventBus::Subscription coinsHeard_;
 };
 
 }  // namespace app

@@ -1,6 +1,9 @@
 #include "engine/scene/JsonDocument.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <functional>
 
 #include "engine/scene/SceneLoader.h"
 
@@ -21,8 +24,8 @@ bool endsScalar(char c) {
 /// and literals; commas, colons, blanks and comments raise none. nlohmann's parser raises its
 /// events in the same order, so the n-th event belongs to the n-th offset. Only text that
 /// parses is ever matched up, so the scan can stay simple.
-std::vector<std::size_t> eventTokenOffsets(const std::string& text) {
-    std::vector<std::size_t> offsets;
+std::vector<std::uint32_t> eventTokenOffsets(const std::string& text) {
+    std::vector<std::uint32_t> offsets;
     const std::size_t n = text.size();
     std::size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     while (i < n) {
@@ -36,14 +39,14 @@ std::vector<std::size_t> eventTokenOffsets(const std::string& text) {
             const std::size_t end = text.find("*/", i + 2);
             i = end == std::string::npos ? n : end + 2;
         } else if (c == '{' || c == '}' || c == '[' || c == ']') {
-            offsets.push_back(i++);
+            offsets.push_back(static_cast<std::uint32_t>(i++));
         } else if (c == '"') {
-            offsets.push_back(i++);
+            offsets.push_back(static_cast<std::uint32_t>(i++));
             while (i < n && text[i] != '"')
                 i += text[i] == '\\' ? 2 : 1;
             ++i;
         } else {
-            offsets.push_back(i);
+            offsets.push_back(static_cast<std::uint32_t>(i));
             do
                 ++i;
             while (i < n && !endsScalar(text[i]));
@@ -55,13 +58,14 @@ std::vector<std::size_t> eventTokenOffsets(const std::string& text) {
 }  // namespace
 
 /// The value tree's positions, kept apart from the values while parsing (array items move
-/// as their array grows); index() joins the two once both are complete.
+/// as their array grows); index() joins the two once both are complete. Nodes are in parse
+/// order, each followed by its subtree, so a node's children are found by skipping from one
+/// subtree's end to the next; an object member's key is read back from the text.
 struct JsonDocument::Parsed {
     struct Node {
-        std::size_t value = 0;
-        std::size_t key = 0;  // the value's own offset for array items and the root
-        std::string keyName;
-        std::vector<std::size_t> children;
+        std::uint32_t value = 0;
+        std::uint32_t key = 0;  // the value's own offset for array items and the root
+        std::uint32_t end = 0;  // the node after this one's subtree
     };
     std::vector<Node> nodes;
 };
@@ -76,7 +80,7 @@ class SpotBuilder final : public nlohmann::json_sax<Json> {
     /// bounds what a file of numbers can cost to load.
     static constexpr std::size_t kMaxValues = 1000000;
 
-    SpotBuilder(Json& root, std::vector<std::size_t> tokens)
+    SpotBuilder(Json& root, std::vector<std::uint32_t> tokens)
         : root_(root), tokens_(std::move(tokens)) {}
 
     bool null() override { return value(nullptr); }
@@ -128,7 +132,7 @@ class SpotBuilder final : public nlohmann::json_sax<Json> {
     JsonDocument::Parsed takeParsed() { return std::move(parsed_); }
 
   private:
-    std::size_t nextToken() { return next_ < tokens_.size() ? tokens_[next_++] : 0; }
+    std::uint32_t nextToken() { return next_ < tokens_.size() ? tokens_[next_++] : 0; }
 
     /// Places `v` in the tree; returns it and its position node.
     std::pair<Json*, std::size_t> place(Json v) {
@@ -144,13 +148,12 @@ class SpotBuilder final : public nlohmann::json_sax<Json> {
             slot = &containers_.back()->back();
         } else {
             node.key = keyOffset_;
-            node.keyName = key_;
             slot = &(*containers_.back())[key_];
             *slot = std::move(v);
         }
         const std::size_t index = parsed_.nodes.size();
-        if (!nodeStack_.empty()) parsed_.nodes[nodeStack_.back()].children.push_back(index);
-        parsed_.nodes.push_back(std::move(node));
+        node.end = static_cast<std::uint32_t>(index + 1);
+        parsed_.nodes.push_back(node);
         return {slot, index};
     }
     bool value(Json v) {
@@ -178,19 +181,23 @@ class SpotBuilder final : public nlohmann::json_sax<Json> {
     }
     bool close() {
         nextToken();
+        // The array is complete: the room it kept for growing is given back.
+        if (containers_.back()->is_array())
+            containers_.back()->get_ref<Json::array_t&>().shrink_to_fit();
         containers_.pop_back();
+        parsed_.nodes[nodeStack_.back()].end = static_cast<std::uint32_t>(parsed_.nodes.size());
         nodeStack_.pop_back();
         return true;
     }
 
     Json& root_;
-    std::vector<std::size_t> tokens_;
+    std::vector<std::uint32_t> tokens_;
     std::size_t next_ = 0;
     std::vector<Json*> containers_;
     std::vector<std::size_t> nodeStack_;
     JsonDocument::Parsed parsed_;
     std::string key_;
-    std::size_t keyOffset_ = 0;
+    std::uint32_t keyOffset_ = 0;
     std::string duplicateKey_;
     bool tooDeep_ = false;
     bool tooMany_ = false;
@@ -202,34 +209,58 @@ class SpotBuilder final : public nlohmann::json_sax<Json> {
 
 JsonDocument::JsonDocument(std::string fileName, const std::string& text)
     : fileName_(std::move(fileName)), text_(text) {
+    // Offsets are kept in 32 bits: 4 GB is far beyond any scene file.
+    if (text_.size() > UINT32_MAX) throw SceneError(fileName_, 0, 0, "", "", "the file is too big");
     lineStarts_.push_back(0);
     for (std::size_t i = 0; i < text_.size(); ++i)
-        if (text_[i] == '\n') lineStarts_.push_back(i + 1);
+        if (text_[i] == '\n') lineStarts_.push_back(static_cast<std::uint32_t>(i + 1));
 
-    SpotBuilder builder(root_, eventTokenOffsets(text_));
-    const bool ok = Json::sax_parse(text_, &builder, nlohmann::detail::input_format_t::json,
-                                    /*strict=*/true, /*ignore_comments=*/true);
-    if (!ok) {
-        const auto outcome = builder.outcome();
-        const SourcePos at = positionAt(outcome.offset);
-        throw SceneError(fileName_, at.line, at.column, "", "", outcome.problem);
-    }
-    const Parsed parsed = builder.takeParsed();
-    if (!parsed.nodes.empty()) index(root_, parsed, 0);
+    Parsed parsed;
+    {
+        SpotBuilder builder(root_, eventTokenOffsets(text_));
+        const bool ok = Json::sax_parse(text_, &builder, nlohmann::detail::input_format_t::json,
+                                        /*strict=*/true, /*ignore_comments=*/true);
+        if (!ok) {
+            const auto outcome = builder.outcome();
+            const SourcePos at = positionAt(outcome.offset);
+            throw SceneError(fileName_, at.line, at.column, "", "", outcome.problem);
+        }
+        parsed = builder.takeParsed();
+    }  // the token offsets go before the index is made
+    if (parsed.nodes.empty()) return;
+    spots_.reserve(parsed.nodes.size());
+    index(root_, parsed, 0);
+    std::sort(spots_.begin(), spots_.end(),
+              [](const Spot& a, const Spot& b) { return std::less<>()(a.value, b.value); });
 }
 
-void JsonDocument::index(const Json& value, const Parsed& parsed, std::size_t node) {
+std::uint32_t JsonDocument::index(const Json& value, const Parsed& parsed, std::uint32_t node) {
     const Parsed::Node& n = parsed.nodes[node];
-    spots_[&value] = Spot{n.value, n.key};
+    spots_.push_back(Spot{&value, n.value, n.key});
+    std::uint32_t child = node + 1;
     if (value.is_object()) {
-        for (std::size_t child : n.children) {
-            const Json& member = value.at(parsed.nodes[child].keyName);
-            index(member, parsed, child);
-        }
+        while (child < n.end)
+            child = index(value.at(keyAt(parsed.nodes[child].key)), parsed, child);
     } else if (value.is_array()) {
-        for (std::size_t i = 0; i < n.children.size(); ++i)
-            index(value[i], parsed, n.children[i]);
+        for (std::size_t i = 0; child < n.end; ++i)
+            child = index(value[i], parsed, child);
     }
+    return n.end;
+}
+
+std::string JsonDocument::keyAt(std::uint32_t offset) const {
+    // Only text that parsed is indexed, so the key is a whole JSON string here.
+    std::size_t end = offset + 1;
+    while (end < text_.size() && text_[end] != '"')
+        end += text_[end] == '\\' ? 2 : 1;
+    return Json::parse(text_.substr(offset, end + 1 - offset)).get<std::string>();
+}
+
+const JsonDocument::Spot* JsonDocument::spotOf(const Json& value) const {
+    const auto it =
+        std::lower_bound(spots_.begin(), spots_.end(), &value,
+                         [](const Spot& s, const Json* v) { return std::less<>()(s.value, v); });
+    return it != spots_.end() && it->value == &value ? &*it : nullptr;
 }
 
 SourcePos JsonDocument::positionAt(std::size_t offset) const {
@@ -245,14 +276,13 @@ SourcePos JsonDocument::positionAt(std::size_t offset) const {
 }
 
 SourcePos JsonDocument::positionOf(const Json& value) const {
-    const auto it = spots_.find(&value);
-    return it == spots_.end() ? SourcePos{1, 1} : positionAt(it->second.value);
+    const Spot* spot = spotOf(value);
+    return spot ? positionAt(spot->valueOffset) : SourcePos{1, 1};
 }
 
 SourcePos JsonDocument::keyPositionOf(const Json& memberValue) const {
-    const auto it = spots_.find(&memberValue);
-    if (it == spots_.end()) return {1, 1};
-    return positionAt(it->second.key);
+    const Spot* spot = spotOf(memberValue);
+    return spot ? positionAt(spot->keyOffset) : SourcePos{1, 1};
 }
 
 void JsonDocument::fail(const Json& value, const std::string& objectPath, const std::string& field,

@@ -3,8 +3,8 @@
 // and key in it, so that problems found long after parsing (a field of the wrong type, a
 // reference that finds nothing) still point into the file.
 #include <cstddef>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -47,18 +47,24 @@ class JsonDocument {
     struct Parsed;
 
   private:
+    /// Where a value (and its key) starts, kept sorted by the value's address: 16 bytes a
+    /// value, so that a file of numbers costs a few times its size, not a hundred.
     struct Spot {
-        std::size_t value = 0;
-        std::size_t key = 0;
+        const Json* value;
+        std::uint32_t valueOffset;
+        std::uint32_t keyOffset;
     };
-    void index(const Json& value, const Parsed& parsed, std::size_t node);
+    /// Returns the node after `node`'s subtree.
+    std::uint32_t index(const Json& value, const Parsed& parsed, std::uint32_t node);
+    std::string keyAt(std::uint32_t offset) const;
+    const Spot* spotOf(const Json& value) const;
     SourcePos positionAt(std::size_t offset) const;
 
     std::string fileName_;
     Json root_;
-    std::vector<std::size_t> lineStarts_;
+    std::vector<std::uint32_t> lineStarts_;
     std::string text_;
-    std::unordered_map<const Json*, Spot> spots_;
+    std::vector<Spot> spots_;
 };
 
 }  // namespace engine

@@ -47,6 +47,8 @@ export function browserSection(measured) {
   const restRow = { name: "page, style, loader, worker, manifest, icons", raw: rest.reduce((t, r) => t + r.raw, 0),
                     gzip: rest.reduce((t, r) => t + r.gzip, 0) };
   const f = measured.frames;
+  const mark = (name) => (measured.marks && measured.marks[name] !== undefined
+                            ? measured.marks[name].toFixed(0) + " ms" : "?");
   const ms = (x) => (x === undefined || x === null ? "?" : x.toFixed(3) + " ms");
   const ratio = (a, b) => (a && b ? (a / b).toFixed(2) + "x" : "?");
   const lines = [
@@ -55,8 +57,9 @@ export function browserSection(measured) {
     `Written by the page test (\`tests/web/page_test.mjs\`, \`scripts/web --docs\`) on ${measured.date}: ` +
     "Debian's emscripten 3.1.6 (`-O3`, C++ exceptions caught in JavaScript), headless Chromium " +
     `${measured.chromium} with a software WebGL (SwiftShader), emulating a phone of 360 x 740 CSS ` +
-    "pixels at pixel ratio 3. Goals: at most 6 MB to download (gzip), the first menu frame " +
-    "within 2 s, the engine frame at most 2.5x the native one.",
+    `pixels at pixel ratio 3, on ${measured.cores} cores with a load average of ${measured.load} ` +
+    "at the start (a shared machine: the times move with the load). Goals: at most 6 MB to " +
+    "download (gzip), the first menu frame within 2 s, the engine frame at most 2.5x the native one.",
     "",
     "| file | raw | gzip |",
     "|---|---:|---:|",
@@ -67,7 +70,10 @@ export function browserSection(measured) {
     "From navigation to the menu's first drawn frame (everything fetched from the local " +
     "server, then compiled and started; the second figure is a reload served by the " +
     `service worker): **${measured.firstFrame.toFixed(0)} ms**, reload ` +
-    `${measured.reloadFrame.toFixed(0)} ms.`,
+    `${measured.reloadFrame.toFixed(0)} ms. The first visit's steps: the wasm fetched at ` +
+    `${mark("shipguard-wasm-fetched")}, compiled and its runtime ready at ` +
+    `${mark("shipguard-runtime")}, the game built (save, scene, window, sounds) at ` +
+    `${mark("shipguard-started")}, the first frame drawn at ${mark("shipguard-first-frame")}.`,
     "",
     "The engine frame of the stress battle (`bench/frame_sample.cpp`, the scene of `Frame/N` " +
     `with ${f.browser ? f.browser.enemies : "?"} enemies, ${f.browser ? f.browser.frames : "?"} ` +

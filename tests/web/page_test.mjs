@@ -13,7 +13,7 @@
 // DIR/benchmarks.md). Exits 0 when every check passed, 1 otherwise.
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
+import { cpus, loadavg, tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
 import { browserSection, frameTimes, sizes, writeSection } from "./figures.mjs";
@@ -46,6 +46,7 @@ function parseArguments(args) {
     out: join(root, "build/web-test"),
     benchmarks: "",
     modules: join(root, "build/web-node"),
+    assets: join(root, "assets"),
     chromium: "/usr/bin/chromium",
   };
   for (let i = 0; i < args.length; i += 2) {
@@ -130,9 +131,12 @@ class Site {
 
 /// First visit: the menu, a battle, the pause of a hidden page, then a reload in the middle of
 /// the battle that keeps the progress.
-async function firstVisit({ page, game, site, measured }) {
+async function firstVisit(run) {
+  const { page, game, site, measured } = run;
   measured.firstFrame = await game.open(`${site.origin}/`);
   if (!check(measured.firstFrame !== null, "the page draws the menu")) return false;
+  measured.marks = Object.fromEntries(await page.evaluate(() =>
+    performance.getEntriesByType("mark").map((m) => [m.name, m.startTime])));
   await sleep(500);
   await game.screenshot("web-menu.png");
   const seen = await playBattle(game, 20, true);
@@ -153,6 +157,7 @@ async function firstVisit({ page, game, site, measured }) {
   const paused = await game.waitFor((s) => s.timeScale === 0 &&
                                            s.buttons.some((b) => /Resume/i.test(b.path)), 5);
   check(paused !== null, "a hidden page comes back to the pause screen");
+  if (paused) await privacyPolicy(run, paused);
 
   const before = await game.probe();
   measured.reloadFrame = await game.reload();
@@ -162,6 +167,22 @@ async function firstVisit({ page, game, site, measured }) {
         `after: ${after ? after.coins : "?"} coins, ${after ? after.battle : "?"})`);
   check(before.coins > 0, "the battle earned coins to keep");
   return true;
+}
+
+/// The pause screen's privacy button opens the configured address in a new tab.
+async function privacyPolicy({ browser, page, game, options }, paused) {
+  const settings = JSON.parse(readFileSync(join(options.assets, "settings.json"), "utf8"));
+  const address = settings.privacyPolicyUrl;
+  const opened = browser.waitForTarget((t) => t.url() === address, { timeout: 10000 })
+    .catch(() => null);
+  await game.tap(paused, /\/Privacy$/, true);
+  const tab = await opened;
+  check(tab !== null, `the privacy button opens ${address} in a new tab`);
+  if (tab) {
+    const other = await tab.page();
+    if (other) await other.close();
+  }
+  await page.bringToFront();
 }
 
 /// Offline: the server is gone; the service worker serves the page and the game plays.
@@ -275,6 +296,7 @@ async function main() {
            "--disable-background-timer-throttling", "--disable-renderer-backgrounding"],
   });
   const measured = { date: new Date().toISOString().slice(0, 16).replace("T", " ") + " UTC",
+                     load: loadavg().map((l) => l.toFixed(2)).join(" "), cores: cpus().length,
                      chromium: (await browser.version()).replace(/^[^/]*\//, "") };
   try {
     const page = await browser.newPage();
