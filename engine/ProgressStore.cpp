@@ -179,6 +179,7 @@ OpenedStore openProgressStore(const std::string& path, Log& log, SqliteStore::Ac
                             (fresh.store ? "read-only" : fresh.problem) + ")",
                         kNoticeLostInMemory, log);
     OpenedStore opened = finish(std::move(fresh.store), log, {}, nullptr);
+    opened.store->holdLock(SaveLock(path));
     log.warn(moved + " and a fresh store started");
     opened.notice = kNoticeFresh;
     return opened;

@@ -12,7 +12,7 @@ namespace engine {
 class Scene;
 
 class SceneError : public EngineError {
-public:
+  public:
     SceneError(std::string file, int line, int column, std::string objectPath, std::string field,
                std::string problem);
     std::string file, objectPath, fieldName, problem;
@@ -20,7 +20,7 @@ public:
 };
 
 class SceneLoader {
-public:
+  public:
     /// `assetsRoot` is the assets folder; scene names resolve to assetsRoot/scenes/NAME.json,
     /// and no path in a scene file may leave assetsRoot.
     SceneLoader(const Registry& registry, std::string assetsRoot);
@@ -30,11 +30,12 @@ public:
     /// never starts it, and keeps running the scene it had).
     void loadFile(Scene& scene, const std::string& path) const;
     /// Fills `scene` from JSON text (tests); `fileName` names it in errors.
-    void loadText(Scene& scene, const std::string& text, const std::string& fileName = "<inline>") const;
+    void loadText(Scene& scene, const std::string& text,
+                  const std::string& fileName = "<inline>") const;
     /// The file a scene name stands for.
     std::string pathForScene(const std::string& name) const;
 
-private:
+  private:
     const Registry& registry_;
     std::string assetsRoot_;
 };

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "engine/SaveLock.h"
 #include "engine/Settings.h"
 #include "tests/app/program_support.h"
 
@@ -232,6 +233,20 @@ TEST_F(SaveFileRun, AMissingFolderIsMadeAndNothingIsSaid) {
     EXPECT_EQ(warningLines(log()), std::vector<std::string>{});
     EXPECT_EQ(shownNotice(), "");
     EXPECT_EQ(engine::SqliteStore(nested.string()).getInt("shooter_damage", 0), 1);
+}
+
+TEST_F(SaveFileRun, ASecondGameOnTheSaveIsToldItsRunIsNotSaved) {
+    writeSaveWithCoins(40);
+    const std::string before = readText(save());
+    const engine::SaveLock firstGame(save().string());  // this process plays on it meanwhile
+    ASSERT_TRUE(firstGame.taken());
+    const Outcome o = run(args(save()));
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(shownNotice(),
+              "Another game is playing on this save; this run's progress is not saved.");
+    EXPECT_EQ(textOf(dump(), "Canvas/Wallet/Count"), "40") << "it plays on what it found";
+    EXPECT_EQ(warningLines(log()).size(), 1u) << log();
+    EXPECT_TRUE(readText(save()) == before) << "the statistics it seeded stayed in memory";
 }
 
 TEST_F(SaveFileRun, AFolderThatCannotBeMadePlaysInMemory) {
