@@ -46,13 +46,13 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SpriteCache& sprites)
     : renderer_(renderer), sprites_(sprites), dot_(makeDot(renderer)) {}
 
 void SceneRenderer::draw(const engine::DrawOrder& order, const CameraView& view) {
-    for (const engine::Component* piece : order.field()) {
-        if (auto* s = dynamic_cast<const engine::Sprite*>(piece))
-            drawSprite(*s, view);
-        else if (auto* l = dynamic_cast<const engine::LineRenderer*>(piece))
-            drawLine(*l, view);
-        else if (auto* p = dynamic_cast<const engine::ParticleEffect*>(piece))
-            drawParticles(*p, view);
+    for (const engine::DrawOrder::FieldPiece& piece : order.field()) {
+        if (piece.sprite)
+            drawSprite(*piece.sprite, view);
+        else if (piece.line)
+            drawLine(*piece.line, view);
+        else if (piece.particles)
+            drawParticles(*piece.particles, view);
     }
 }
 

@@ -67,14 +67,6 @@ float unitPixels(const UiDrawer::Space& space, const engine::Component& widget) 
     return space.pixelsPerUnit() * std::abs(widget.object().lossyScale().y);
 }
 
-void collectSliderFills(const engine::GameObject& object, std::set<const engine::Image*>& out) {
-    for (const auto& c : object.components())
-        if (auto* slider = dynamic_cast<const engine::Slider*>(c.get()))
-            if (auto* fill = slider->fill.tryGet()) out.insert(fill);
-    for (const auto& child : object.children())
-        collectSliderFills(*child, out);
-}
-
 }  // namespace
 
 UiDrawer::UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
@@ -94,48 +86,35 @@ void UiDrawer::drawScreenCanvases(const engine::World& world, const engine::Draw
 }
 
 void UiDrawer::drawCanvas(const engine::DrawOrder::CanvasLayer& layer, const Space& space) {
-    const engine::GameObject& canvas = layer.canvas->object();
-    sliderFills_.clear();
-    collectSliderFills(canvas, sliderFills_);
-    for (const engine::GameObject* widget : layer.widgets)
-        drawWidget(*widget, space, lookOf(*widget, canvas, space));
+    for (const engine::DrawOrder::Widget& widget : layer.widgets)
+        drawWidget(widget, space, lookOf(widget, space));
 }
 
-UiDrawer::Look UiDrawer::lookOf(const engine::GameObject& widget, const engine::GameObject& canvas,
-                                const Space& space) {
+UiDrawer::Look UiDrawer::lookOf(const engine::DrawOrder::Widget& widget, const Space& space) {
     // Applied from the canvas down, as the buttons nest.
-    std::vector<const engine::GameObject*> line;
-    for (const engine::GameObject* o = &widget; o; o = o == &canvas ? nullptr : o->parent())
-        line.push_back(o);
     Look look;
-    for (auto o = line.rbegin(); o != line.rend(); ++o) {
-        const auto* button = (*o)->get<engine::Button>();
-        if (!button) continue;
+    for (const auto& [button, rect] : widget.pressers) {
         if (!button->interactable) {
             look.imageTint = multiply(look.imageTint, kDisabledImageTint);
         } else if (button->pressed) {
             look.tint = multiply(look.tint, kPressedTint);
-            if (const auto* rect = (*o)->get<engine::UiRect>())
-                look.drop += std::abs(space.boxOf(**o, *rect).size.y) * kPressedDrop;
+            if (rect)
+                look.drop += std::abs(space.boxOf(button->object(), *rect).size.y) * kPressedDrop;
         }
     }
     return look;
 }
 
-void UiDrawer::drawWidget(const engine::GameObject& object, const Space& space, Look look) {
-    const auto& rect = object.require<engine::UiRect>();
-    Box box = space.boxOf(object, rect);
+void UiDrawer::drawWidget(const engine::DrawOrder::Widget& widget, const Space& space, Look look) {
+    Box box = space.boxOf(*widget.object, *widget.rect);
     box.centre.y += look.drop;
-    for (const auto& c : object.components()) {
-        if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {
-            if (image->enabled() && !sliderFills_.count(image))
-                drawImage(*image, box, space, multiply(look.tint, look.imageTint));
-        } else if (auto* slider = dynamic_cast<const engine::Slider*>(c.get())) {
-            drawSlider(*slider, box, space, multiply(look.tint, look.imageTint));
-        }
+    for (const auto& [image, slider] : widget.paints) {
+        if (image && image->enabled())
+            drawImage(*image, box, space, multiply(look.tint, look.imageTint));
+        else if (slider)
+            drawSlider(*slider, widget.image, box, space, multiply(look.tint, look.imageTint));
     }
-    if (auto* text = object.get<engine::Text>(); text && text->enabled())
-        drawText(*text, box, space, look.tint);
+    if (widget.text && widget.text->enabled()) drawText(*widget.text, box, space, look.tint);
 }
 
 void UiDrawer::drawImage(const engine::Image& image, const Box& box, const Space& space,
@@ -150,10 +129,8 @@ void UiDrawer::drawImage(const engine::Image& image, const Box& box, const Space
     drawTexture(renderer_, texture, box, color);
 }
 
-void UiDrawer::drawSlider(const engine::Slider& slider, const Box& box, const Space& space,
-                          engine::Color tint) {
-    const engine::GameObject& object = slider.object();
-    const engine::Image* background = object.get<engine::Image>();
+void UiDrawer::drawSlider(const engine::Slider& slider, const engine::Image* background,
+                          const Box& box, const Space& space, engine::Color tint) {
     float radius = background ? background->cornerRadius * unitPixels(space, *background) : 0;
     // An Image of its own is the bar's background; without one the slider paints its own.
     if (!background || !background->enabled())

@@ -6,7 +6,6 @@
 // interactable.
 #include <SDL.h>
 
-#include <set>
 #include <vector>
 
 #include "app/frontend/CameraView.h"
@@ -52,19 +51,17 @@ class UiDrawer {
         engine::Color imageTint = engine::Color::white();
         float drop = 0;  ///< pixels down
     };
-    static Look lookOf(const engine::GameObject& widget, const engine::GameObject& canvas,
-                       const Space& space);
-    void drawWidget(const engine::GameObject& object, const Space& space, Look look);
+    static Look lookOf(const engine::DrawOrder::Widget& widget, const Space& space);
+    void drawWidget(const engine::DrawOrder::Widget& widget, const Space& space, Look look);
     void drawImage(const engine::Image& image, const Box& box, const Space& space,
                    engine::Color tint);
-    void drawSlider(const engine::Slider& slider, const Box& box, const Space& space,
-                    engine::Color tint);
+    void drawSlider(const engine::Slider& slider, const engine::Image* background, const Box& box,
+                    const Space& space, engine::Color tint);
     void drawText(const engine::Text& text, const Box& box, const Space& space, engine::Color tint);
 
     SDL_Renderer* renderer_;
     SpriteCache& sprites_;
     TextCache& texts_;
-    std::set<const engine::Image*> sliderFills_;  // drawn by their slider, not on their own
 };
 
 }  // namespace app

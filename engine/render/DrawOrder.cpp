@@ -11,24 +11,54 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
 
 namespace {
 
-/// Whether `c` is a piece of the play field; its sort order goes to `sortOrder`.
-bool fieldSortOrder(const Component& c, int& sortOrder) {
+/// Whether `c` is a piece of the play field; its kind goes to `piece`, its sort order to
+/// `sortOrder`.
+bool asFieldPiece(Component& c, DrawOrder::FieldPiece& piece, int& sortOrder) {
+    piece.component = &c;
     if (auto* s = dynamic_cast<const Sprite*>(&c)) {
+        piece.sprite = s;
         sortOrder = s->sortOrder;
     } else if (auto* l = dynamic_cast<const LineRenderer*>(&c)) {
+        piece.line = l;
         sortOrder = l->sortOrder;
     } else if (auto* p = dynamic_cast<const ParticleEffect*>(&c)) {
+        piece.particles = p;
         sortOrder = p->sortOrder;
     } else {
         return false;
     }
     return true;
+}
+
+/// Every slider's fill under `object`, shown or not: the slider paints it, the widget does not.
+void collectSliderFills(const GameObject& object, std::set<const Image*>& out) {
+    for (const auto& c : object.components())
+        if (auto* slider = dynamic_cast<const Slider*>(c.get()))
+            if (auto* fill = slider->fill.tryGet()) out.insert(fill);
+    for (const auto& child : object.children())
+        collectSliderFills(*child, out);
+}
+
+std::vector<DrawOrder::Paint> paintsOf(const GameObject& object,
+                                       const std::set<const Image*>& sliderFills) {
+    std::vector<DrawOrder::Paint> paints;
+    for (const auto& c : object.components()) {
+        if (auto* image = dynamic_cast<const Image*>(c.get())) {
+            if (!sliderFills.count(image)) paints.push_back({image, nullptr});
+        } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
+            paints.push_back({nullptr, slider});
+        }
+    }
+    return paints;
 }
 
 template <class Layer>
@@ -48,7 +78,7 @@ void DrawOrder::clear() {
 
 void DrawOrder::rebuild(const Scene& scene) {
     clear();
-    std::vector<std::pair<int, Component*>> pieces;
+    std::vector<std::pair<int, FieldPiece>> pieces;
     for (const auto& root : scene.roots()) {
         collectField(*root, pieces);
         collectCanvases(*root);
@@ -62,11 +92,13 @@ void DrawOrder::rebuild(const Scene& scene) {
     sortBySortOrder(screenCanvases_);
 }
 
-void DrawOrder::collectField(GameObject& object, std::vector<std::pair<int, Component*>>& pieces) {
+void DrawOrder::collectField(GameObject& object, std::vector<std::pair<int, FieldPiece>>& pieces) {
     if (!object.activeInScene()) return;
     for (const auto& c : object.components()) {
         int sortOrder = 0;
-        if (c->enabled() && fieldSortOrder(*c, sortOrder)) pieces.emplace_back(sortOrder, c.get());
+        FieldPiece piece{};
+        if (c->enabled() && asFieldPiece(*c, piece, sortOrder))
+            pieces.emplace_back(sortOrder, piece);
     }
     for (const auto& child : object.children())
         collectField(*child, pieces);
@@ -76,7 +108,10 @@ void DrawOrder::collectCanvases(GameObject& object) {
     if (!object.activeInScene()) return;
     if (auto* canvas = object.get<Canvas>(); canvas && canvas->enabled()) {
         CanvasLayer layer{canvas, {}};
-        collectWidgets(object, layer.widgets);
+        std::set<const Image*> sliderFills;
+        collectSliderFills(object, sliderFills);
+        std::vector<Presser> pressers;
+        collectWidgets(object, sliderFills, pressers, layer.widgets);
         (canvas->worldSpace ? worldCanvases_ : screenCanvases_).push_back(std::move(layer));
         return;
     }
@@ -84,19 +119,24 @@ void DrawOrder::collectCanvases(GameObject& object) {
         collectCanvases(*child);
 }
 
-void DrawOrder::collectWidgets(GameObject& object, std::vector<GameObject*>& widgets) {
+void DrawOrder::collectWidgets(GameObject& object, const std::set<const Image*>& sliderFills,
+                               std::vector<Presser>& pressers, std::vector<Widget>& widgets) {
     if (!object.activeInScene()) return;
-    if (object.get<UiRect>()) widgets.push_back(&object);
+    auto* rect = object.get<UiRect>();
+    auto* button = object.get<Button>();
+    if (button) pressers.push_back({button, rect});
+    if (rect)
+        widgets.push_back({&object, rect, button, object.get<Text>(), object.get<Image>(),
+                           paintsOf(object, sliderFills), pressers});
     for (const auto& child : object.children())
-        collectWidgets(*child, widgets);
+        collectWidgets(*child, sliderFills, pressers, widgets);
+    if (button) pressers.pop_back();
 }
 
 Button* DrawOrder::topButtonAt(Vec2 canvasPoint) const {
     for (auto layer = screenCanvases_.rbegin(); layer != screenCanvases_.rend(); ++layer) {
-        for (auto w = layer->widgets.rbegin(); w != layer->widgets.rend(); ++w) {
-            auto* button = (*w)->get<Button>();
-            if (button && (*w)->require<UiRect>().bounds().contains(canvasPoint)) return button;
-        }
+        for (auto w = layer->widgets.rbegin(); w != layer->widgets.rend(); ++w)
+            if (w->button && w->rect->bounds().contains(canvasPoint)) return w->button;
     }
     return nullptr;
 }
@@ -106,7 +146,7 @@ Collider* DrawOrder::topCollider(const std::vector<Collider*>& candidates) const
     // From the top of the field down: the first piece drawn by a candidate's object. A press
     // is rare and meets few colliders, so the field is walked only then.
     for (auto piece = field_.rbegin(); piece != field_.rend(); ++piece) {
-        const GameObject* drawer = &(*piece)->object();
+        const GameObject* drawer = &piece->component->object();
         for (auto c = candidates.rbegin(); c != candidates.rend(); ++c)
             if (&(*c)->object() == drawer) return *c;
     }

@@ -15,6 +15,7 @@
 // A press goes to the topmost button of a screen canvas under it (widgets without a button do
 // not stop it); with none, to the collider under it whose object is drawn highest on the
 // field. An object that draws nothing lies below every drawn one.
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -27,14 +28,49 @@ class Canvas;
 class Collider;
 class Component;
 class GameObject;
+class Image;
+class LineRenderer;
+class ParticleEffect;
 class Scene;
+class Slider;
+class Sprite;
+class Text;
+class UiRect;
 
 class DrawOrder {
   public:
+    /// One piece of the play field, with its kind already told: exactly one pointer is set.
+    struct FieldPiece {
+        Component* component;
+        const Sprite* sprite = nullptr;
+        const LineRenderer* line = nullptr;
+        const ParticleEffect* particles = nullptr;
+    };
+    /// What a widget paints under its text, in its behaviour order: an Image (not a slider's
+    /// fill, which the slider paints) or a Slider. Exactly one pointer is set.
+    struct Paint {
+        const Image* image = nullptr;
+        const Slider* slider = nullptr;
+    };
+    /// A button on the way from the canvas down to a widget, with its rectangle if it has one.
+    struct Presser {
+        const Button* button;
+        const UiRect* rect;
+    };
+    struct Widget {
+        GameObject* object;
+        const UiRect* rect;
+        Button* button;      // its own, or nullptr
+        const Text* text;    // its first Text, or nullptr
+        const Image* image;  // its first Image (a slider's background), or nullptr
+        std::vector<Paint> paints;
+        /// Canvas first, the widget's own button last.
+        std::vector<Presser> pressers;
+    };
     struct CanvasLayer {
         Canvas* canvas;
         /// Bottom to top.
-        std::vector<GameObject*> widgets;
+        std::vector<Widget> widgets;
     };
 
     /// Reads the scene as it is now.
@@ -42,7 +78,7 @@ class DrawOrder {
     void clear();
 
     /// The play field's pieces (Sprite, LineRenderer, ParticleEffect), bottom to top.
-    const std::vector<Component*>& field() const { return field_; }
+    const std::vector<FieldPiece>& field() const { return field_; }
     const std::vector<CanvasLayer>& worldCanvases() const { return worldCanvases_; }
     const std::vector<CanvasLayer>& screenCanvases() const { return screenCanvases_; }
 
@@ -55,11 +91,12 @@ class DrawOrder {
     Collider* topCollider(const std::vector<Collider*>& candidates) const;
 
   private:
-    void collectField(GameObject& object, std::vector<std::pair<int, Component*>>& pieces);
+    void collectField(GameObject& object, std::vector<std::pair<int, FieldPiece>>& pieces);
     void collectCanvases(GameObject& object);
-    static void collectWidgets(GameObject& object, std::vector<GameObject*>& widgets);
+    static void collectWidgets(GameObject& object, const std::set<const Image*>& sliderFills,
+                               std::vector<Presser>& pressers, std::vector<Widget>& widgets);
 
-    std::vector<Component*> field_;
+    std::vector<FieldPiece> field_;
     std::vector<CanvasLayer> worldCanvases_;
     std::vector<CanvasLayer> screenCanvases_;
 };

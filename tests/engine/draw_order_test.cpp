@@ -144,7 +144,7 @@ TEST_P(DrawOrderTop, ThePressGoesToWhatIsDrawnOnTop) {
     // canvas shows a button.
     const engine::DrawOrder& order = world->drawOrder();
     ASSERT_FALSE(order.field().empty());
-    EXPECT_EQ(order.field().back()->object().name(), c.pressed);
+    EXPECT_EQ(order.field().back().component->object().name(), c.pressed);
     EXPECT_EQ(order.topButtonAt({540, 960}), nullptr);
 
     // The finger.
@@ -172,6 +172,28 @@ TEST_F(DrawOrderTest, CanvasesStackBySortOrderThenSceneOrderAndTheTopButtonWins)
     EXPECT_EQ(names, (std::vector<std::string>{"Back", "Front", "AlsoFront"}));
     ASSERT_NE(order.topButtonAt({540, 960}), nullptr);
     EXPECT_EQ(order.topButtonAt({540, 960})->object().path(), "AlsoFront/Button");
+}
+
+TEST_F(DrawOrderTest, ScreenCanvasesLieAboveWorldCanvasesWhateverTheirSortOrders) {
+    // A health bar with a high sort order under a pause backdrop of the default one: the
+    // backdrop covers the bar, and a press meets the backdrop's button, not the bar's.
+    buildScene([](Scene& s) {
+        GameObject& bar = canvasWithButton(s, "HealthBar");
+        bar.require<engine::Canvas>().worldSpace = true;
+        bar.require<engine::Canvas>().sortOrder = 10;
+        canvasWithButton(s, "Pause");
+    });
+    const engine::DrawOrder& order = world->drawOrder();
+    ASSERT_EQ(order.worldCanvases().size(), 1u);
+    ASSERT_EQ(order.screenCanvases().size(), 1u);
+    EXPECT_EQ(order.worldCanvases()[0].canvas->object().name(), "HealthBar");
+    EXPECT_EQ(order.screenCanvases()[0].canvas->object().name(), "Pause");
+    ASSERT_NE(order.topButtonAt({540, 960}), nullptr);
+    EXPECT_EQ(order.topButtonAt({540, 960})->object().path(), "Pause/Button");
+
+    scene().require("Pause").setActive(false);
+    step();
+    EXPECT_EQ(world->drawOrder().topButtonAt({540, 960}), nullptr);  // a world bar takes none
 }
 
 TEST_F(DrawOrderTest, TheOrderIsDecidedOncePerFrame) {
