@@ -53,6 +53,12 @@ void BattleWatch::begin(engine::World& world) {
         [this](const battle::RocketCrashed&) { --onField_; });
     coinsHeard_ = world.events().listen<meta::CoinsGained>(
         [this](const meta::CoinsGained& e) { coins_ += e.amount; });
+    won_ = false;
+    lost_ = false;
+    wonHeard_ =
+        world.events().listen<battle::BattleWon>([this](const battle::BattleWon&) { won_ = true; });
+    lostHeard_ =
+        world.events().listen<meta::BattleLost>([this](const meta::BattleLost&) { lost_ = true; });
 }
 
 void BattleWatch::abandon() {
@@ -61,21 +67,15 @@ void BattleWatch::abandon() {
     coinsHeard_.cancel();
     spawnsHeard_.cancel();
     crashesHeard_.cancel();
+    wonHeard_.cancel();
+    lostHeard_.cancel();
 }
 
 std::optional<BattleResult> BattleWatch::finish(engine::World& world) {
-    if (!watching_) return std::nullopt;
+    if (!watching_ || (!won_ && !lost_)) return std::nullopt;
     const engine::Scene& scene = world.scene();
-    bool won = false;
-    for (const battle::EnemySpawner* spawner : look::activeBehaviours<battle::EnemySpawner>(scene))
-        won = won || look::shown(spawner->victoryscreen);
-    bool lost = false;
-    for (const battle::hpBase* base : look::activeBehaviours<battle::hpBase>(scene))
-        lost = lost || look::shown(base->defeatScreen);
-    if (!won && !lost) return std::nullopt;
-
     BattleResult r;
-    r.won = won && !lost;
+    r.won = won_ && !lost_;
     r.seconds = world.time().nowPrecise() - startTime_;
     r.kills = kills_;
     r.coins = coins_;

@@ -1,8 +1,8 @@
 #pragma once
 // The built-in player's notes on one battle: when it began, what the game reports of it (kills,
 // where a rocket crashing into the ship is none; enemies made, for the most on the field at
-// once; coins paid in), and, once the victory or the defeat screen is up, the rest of the
-// battle's result line read from the scene.
+// once; coins paid in; the victory or the defeat), and then the rest of the battle's result
+// line read from the scene.
 #include <optional>
 #include <string>
 
@@ -51,7 +51,7 @@ class BattleWatch {
     /// Starts the notes of a battle seen for the first time now.
     void begin(engine::World& world);
     bool watching() const { return watching_; }
-    /// Once the victory or the defeat screen is up: the result (run, attempt and battle left
+    /// Once the victory or the defeat has been heard: the result (run, attempt and battle left
     /// for the caller). The notes end with it.
     std::optional<BattleResult> finish(engine::World& world);
     /// The battle went away without a result (the scene was reloaded).
@@ -68,10 +68,15 @@ class BattleWatch {
     /// Enemies on the field now (made, less killed and crashed) and the most at once.
     int onField_ = 0;
     int peak_ = 0;
+    /// Heard this battle: the victory or the defeat.
+    bool won_ = false;
+    bool lost_ = false;
     engine::EventBus::Subscription killsHeard_;
     engine::EventBus::Subscription spawnsHeard_;
     engine::EventBus::Subscription crashesHeard_;
     engine::EventBus::Subscription coinsHeard_;
+    engine::EventBus::Subscription wonHeard_;
+    engine::EventBus::Subscription lostHeard_;
 };
 
 }  // namespace app
