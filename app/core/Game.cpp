@@ -31,7 +31,10 @@ std::uint64_t freshSeed() {
 
 Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web,
            std::function<void()> afterFlush)
-    : options_(options), assets_(findAssetsFolder()), registry_(makeGameRegistry()) {
+    : options_(options),
+      assets_(findAssetsFolder()),
+      afterFlush_(std::move(afterFlush)),
+      registry_(makeGameRegistry()) {
     loader_ = std::make_unique<engine::SceneLoader>(registry_, assets_);
     const std::string path = scenePath();
     if (options_.scenePath.empty() && !fs::exists(path))
@@ -46,12 +49,8 @@ Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web,
                                         : std::make_unique<engine::Log>(options_.logPath);
     log->setWarningsToStderr(options_.logWarningsToTerminal);
     engine::Config config = readConfig(*log);
-    world_ = std::make_unique<engine::World>(
-        makePlatform(std::move(log), config, std::move(web), afterFlush));
-    followReducedFlashes();
+    world_ = std::make_unique<engine::World>(makePlatform(std::move(log), config, std::move(web)));
     world_->config() = std::move(config);
-    // The menu's PlayerNotice shows it to the player.
-    if (!storeNotice_.empty()) world_->config().set(meta::kStoreNoticeKey, storeNotice_);
     // The settings panel shows the player where the save (and, by default, the log) lives.
     world_->config().set(comforts::kSaveFolderKey,
                          fs::absolute(fs::path(options_.savePath)).parent_path().string());
@@ -78,31 +77,11 @@ void Game::followReducedFlashes() {
 }
 
 engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engine::Config& config,
-                                    std::unique_ptr<engine::WebOpener> web,
-                                    const std::function<void()>& afterFlush) {
+                                    std::unique_ptr<engine::WebOpener> web) {
     engine::Platform platform;
-    engine::OpenedStore opened = engine::openProgressStore(options_.savePath, *log);
-    // openProgressStore has written its one warning line already.
-    storeNotice_ = opened.notice;
-    // Said on the next menu: saving stopped (a full disk), or works again.
-    opened.store->setTeller([this](const std::string& notice) {
-        world_->config().set(meta::kStoreNoticeKey, notice);
-        world_->config().erase(meta::kStoreNoticeShownKey);
-    });
-    platform.settings = std::move(opened.store);
     platform.analytics = std::make_unique<engine::LocalAnalytics>(options_.analyticsPath,
                                                                   config.get("analyticsKey"));
     platform.web = std::move(web);
-    auto preferences =
-        std::make_unique<Preferences>(Preferences::pathBeside(options_.savePath), *log);
-    preferences_ = preferences.get();
-    platform.preferences = std::move(preferences);
-    if (afterFlush) {
-        platform.settings =
-            std::make_unique<FlushNotifyingStore>(std::move(platform.settings), afterFlush);
-        platform.preferences =
-            std::make_unique<FlushNotifyingStore>(std::move(platform.preferences), afterFlush);
-    }
     platform.seed = options_.seed ? *options_.seed : freshSeed();
     if (!options_.seed)
         log->info("seed " + std::to_string(platform.seed) + " (--seed repeats this run)");
@@ -110,9 +89,38 @@ engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engi
     return platform;
 }
 
+void Game::openStores() {
+    engine::Log& log = world_->log();
+    engine::OpenedStore opened = engine::openProgressStore(options_.savePath, log);
+    // openProgressStore has written its one warning line already; the menu's PlayerNotice
+    // shows the notice to the player.
+    storeNotice_ = opened.notice;
+    if (!storeNotice_.empty()) world_->config().set(meta::kStoreNoticeKey, storeNotice_);
+    // Said at once: saving stopped (a full disk), or works again.
+    opened.store->setTeller([this](const std::string& notice) {
+        world_->config().set(meta::kStoreNoticeKey, notice);
+        world_->config().erase(meta::kStoreNoticeShownKey);
+    });
+    std::unique_ptr<engine::SettingsStore> settings = std::move(opened.store);
+    auto preferences =
+        std::make_unique<Preferences>(Preferences::pathBeside(options_.savePath), log);
+    preferences_ = preferences.get();
+    std::unique_ptr<engine::SettingsStore> kept = std::move(preferences);
+    if (afterFlush_) {
+        settings = std::make_unique<FlushNotifyingStore>(std::move(settings), afterFlush_);
+        kept = std::make_unique<FlushNotifyingStore>(std::move(kept), afterFlush_);
+    }
+    world_->replaceStores(std::move(settings), std::move(kept));
+    followReducedFlashes();
+}
+
 void Game::loadScene(const std::string& path) {
-    // Every reload reads the file again, as the first load did.
-    world_->setSceneBuilder([this, path](engine::Scene& scene) { loader_->loadFile(scene, path); });
+    // Every reload reads the file again, as the first load did. The save is opened once the
+    // first build has worked, before the scene starts: a scene that cannot run leaves no file.
+    world_->setSceneBuilder([this, path](engine::Scene& scene) {
+        loader_->loadFile(scene, path);
+        if (!preferences_) openStores();
+    });
     try {
         world_->loadScene(fs::path(path).stem().string());
     } catch (const engine::SceneError& e) {

@@ -41,10 +41,12 @@ class Game {
   private:
     std::string scenePath() const;
     engine::Config readConfig(engine::Log& log) const;
-    /// The store, analytics and seed on `log`; the store's notice is kept for the player.
+    /// The log, analytics and seed; the stores come later, from openStores().
     engine::Platform makePlatform(std::unique_ptr<engine::Log> log, const engine::Config& config,
-                                  std::unique_ptr<engine::WebOpener> web,
-                                  const std::function<void()>& afterFlush);
+                                  std::unique_ptr<engine::WebOpener> web);
+    /// Opens the save and the preferences into the world; the store's notice is kept for the
+    /// player.
+    void openStores();
     void loadScene(const std::string& path);
     /// The world's effect strength follows the player's reduced-flashes preference.
     void followReducedFlashes();
@@ -52,10 +54,11 @@ class Game {
     Options options_;
     std::string assets_;
     std::string storeNotice_;
+    std::function<void()> afterFlush_;
     engine::Registry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
     std::unique_ptr<engine::World> world_;
-    Preferences* preferences_ = nullptr;  // owned by the world
+    Preferences* preferences_ = nullptr;  // owned by the world; set once the stores are open
 };
 
 }  // namespace app
