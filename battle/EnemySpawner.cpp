@@ -103,9 +103,12 @@ engine::Routine EnemySpawner::ShowVictoryScreenAfterDelay(float delay) {
 }
 
 bool EnemySpawner::victoryConditionHolds() const {
-    const bool enemyNear =
-        !scene().physics().overlapCircle(object().position().xy(), checkRadius, enemyMask).empty();
-    return currentWave >= totalWaves && !enemyNear;
+    // The wave count first: the circle query costs far more and only the last wave needs it.
+    if (currentWave < totalWaves) return false;
+    return scene()
+        .physics()
+        .overlapCircle(object().position().xy(), checkRadius, enemyMask)
+        .empty();
 }
 
 void EnemySpawner::writeWaveTimer(float secondsLeft) {

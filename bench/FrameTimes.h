@@ -1,6 +1,6 @@
 #pragma once
-// Per-frame wall times of one benchmark run, for the median and the 95th percentile that a
-// mean hides (a frame with five physics ticks, a burst of clones).
+// Per-frame wall times of one benchmark run, for the median and the 95th and 99th percentiles
+// that a mean hides (a frame with five physics ticks, a burst of clones, a broad-phase rebuild).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,10 +24,11 @@ class FrameTimes {
         const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(ms_.size())));
         return ms_[std::clamp<std::size_t>(rank, 1, ms_.size()) - 1];
     }
-    /// Adds "p50_ms" and "p95_ms" to the run's counters.
+    /// Adds "p50_ms", "p95_ms" and "p99_ms" to the run's counters.
     void report(benchmark::State& state) {
         state.counters["p50_ms"] = percentile(0.5);
         state.counters["p95_ms"] = percentile(0.95);
+        state.counters["p99_ms"] = percentile(0.99);
     }
 
   private:

@@ -12,7 +12,9 @@ namespace bench {
 
 namespace {
 
-constexpr int kWalkerEvery = 4;  // one enemy in four stops and shoots
+constexpr int kWalkerEvery = 4;   // one enemy in four stops and shoots
+constexpr float kSlowest = 0.5f;  // speed spread, as factors of the template's speed
+constexpr float kFastest = 1.5f;
 
 engine::Platform quietPlatform(std::uint64_t seed) {
     engine::Platform platform;
@@ -41,9 +43,6 @@ StressBattle::StressBattle(int enemies, std::uint64_t seed)
     if (!rocket_ || !walker_) throw engine::EngineError("stress.json lacks Rocket or Walker");
 
     enemies_.reserve(static_cast<std::size_t>(target_));
-    std::uniform_real_distribution<float> height(kColumnBottom, columnTop());
-    for (int i = 0; i < target_; ++i)
-        spawn(height(random_));
 }
 
 StressBattle::~StressBattle() = default;
@@ -54,11 +53,22 @@ float StressBattle::columnTop() const {
 
 void StressBattle::spawn(float y) {
     std::uniform_real_distribution<float> across(-kColumnHalfWidth, kColumnHalfWidth);
+    std::uniform_real_distribution<float> pace(kSlowest, kFastest);
     const engine::GameObject& kind = (spawned_++ % kWalkerEvery == 0) ? *walker_ : *rocket_;
     // Turned by 90 degrees about z, as the game's spawner turns its clones.
     engine::GameObject& enemy =
         world_->scene().clone(kind, {across(random_), y, 0}, engine::Quat::aroundZ(90));
+    enemy.require<battle::enemyHealth>().speed *= pace(random_);
     enemies_.push_back(enemy.ref());
+}
+
+void StressBattle::spawnFirstComers() {
+    if (framesRun_ > kSpawnFrames) return;
+    // Their share of the N so far, less those already made: every frame a few.
+    const auto due = static_cast<long long>(target_) * framesRun_ / kSpawnFrames;
+    std::uniform_real_distribution<float> height(kColumnBottom, columnTop());
+    while (static_cast<long long>(enemies_.size()) < due)
+        spawn(height(random_));
 }
 
 void StressBattle::refill() {
@@ -74,6 +84,8 @@ void StressBattle::refill() {
 void StressBattle::frame() {
     world_->frame(kFrame);
     refill();
+    ++framesRun_;
+    spawnFirstComers();
 }
 
 void StressBattle::run(int frames) {

@@ -4,10 +4,13 @@
 // and the wallet) with N enemies kept alive in code.
 //
 // The enemies fill a column 8 units wide above the stop line at a constant density, so 10x the
-// enemies is 10x the field, not 10x as many on one spot. Every enemy that dies or crashes is
-// replaced at the column's top after the frame (the spawner's job in the game), so the count
-// holds at N and the column stays even. A quarter of them are walkers that stop at the line and
-// shoot; the rest are rockets that crash into the base.
+// enemies is 10x the field, not 10x as many on one spot. As a spawner makes them, they come a
+// few at a time: the first N over the first kSpawnFrames frames, each at a random height of the
+// column, and each at its own speed (the template's, times 0.5 to 1.5), so that their bodies
+// do not all cross Box2D's broad-phase margins on the same tick. Every enemy that dies or
+// crashes is replaced at the column's top after the frame, so the count holds at N and the
+// column stays even. A quarter of them are walkers that stop at the line and shoot; the rest
+// are rockets that crash into the base.
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -40,8 +43,10 @@ class StressBattle {
     static constexpr float kColumnHalfWidth = 4;
     /// The column's lower edge, just above the stop line.
     static constexpr float kColumnBottom = 1;
+    /// Frames over which the first enemies come (within the benchmarks' warm-up).
+    static constexpr int kSpawnFrames = 120;
 
-    /// Loads the scene and places `enemies` enemies evenly over the column.
+    /// Loads the scene; the `enemies` enemies come over the next kSpawnFrames frames.
     explicit StressBattle(int enemies, std::uint64_t seed = 7);
     ~StressBattle();
     StressBattle(const StressBattle&) = delete;
@@ -60,6 +65,7 @@ class StressBattle {
   private:
     void spawn(float y);
     void refill();
+    void spawnFirstComers();
 
     int target_;
     std::mt19937 random_;
@@ -70,6 +76,7 @@ class StressBattle {
     const engine::GameObject* rocket_ = nullptr;
     const engine::GameObject* walker_ = nullptr;
     int spawned_ = 0;
+    int framesRun_ = 0;
 };
 
 }  // namespace bench

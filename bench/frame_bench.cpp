@@ -3,8 +3,11 @@
 //            tweens, physics ticks, contacts, destruction), headless, 1/60 s per frame;
 //   Floor/N  the same bodies and motions in bare Box2D at the same tick rate;
 //   FloorTeleport/N  the same, the enemies moved by setting their place before every tick as
-//            the game moves them (the cost of that choice, inside Box2D).
-// Each iteration is one frame. scripts/bench turns the JSON output into docs/benchmarks.md.
+//            the game moves them (the cost of that choice, inside Box2D);
+//   Battle10  one real frame of the game's own scene in battle 10, reached by play.
+// Each iteration is one frame. The repetitions of every benchmark run interleaved in a random
+// order (Google Benchmark's random interleaving), so that a busy stretch of the machine falls
+// on all of them alike. scripts/bench turns the JSON output into docs/benchmarks.md.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -13,6 +16,7 @@
 
 #include "bench/FrameTimes.h"
 #include "bench/PhysicsFloor.h"
+#include "bench/RealBattle.h"
 #include "bench/StressBattle.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -30,7 +34,10 @@ struct Plan {
     int repetitions;  // the report takes their median
 };
 // Enough frames for a steady figure, few enough that the whole run takes a minute or two.
-constexpr Plan kPlans[] = {{100, 1200, 5}, {1000, 600, 5}, {10000, 180, 3}};
+constexpr Plan kPlans[] = {{100, 1200, 5}, {1000, 600, 5}, {10000, 180, 5}};
+// Battle 10: its timed frames start a minute in, with the waves well under way.
+constexpr double kBattleWarmupSeconds = 60;
+constexpr Plan kBattlePlan = {0, 1200, 5};
 
 /// The floor's starting point: a stress battle after its warm-up, taken apart into bodies.
 struct FloorSetup {
@@ -116,6 +123,22 @@ void teleportFloor(benchmark::State& state, int enemies) {
     runFloor(state, enemies, bench::EnemyMotion::Teleport);
 }
 
+void battleTen(benchmark::State& state) {
+    bench::RealBattle battle(kBattleWarmupSeconds);
+    bench::FrameTimes times;
+    for (auto _ : state) {
+        const auto start = bench::FrameTimes::Clock::now();
+        battle.frame();
+        const auto took = bench::FrameTimes::Clock::now() - start;
+        times.add(took);
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        battle.play();
+    }
+    times.report(state);
+    state.counters["battle"] = battle.battle();
+    state.counters["behaviours"] = static_cast<double>(battle.behaviours());
+}
+
 struct Kind {
     std::string prefix;
     void (*run)(benchmark::State&, int);
@@ -124,8 +147,13 @@ struct Kind {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Given first, so that a flag on the command line still overrides it.
+    std::vector<char*> args{argv[0],
+                            const_cast<char*>("--benchmark_enable_random_interleaving=true")};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     for (const Plan& plan : kPlans) {
         const std::string n = std::to_string(plan.enemies);
         const Kind kinds[] = {{"Floor/", &physicsFloor},
@@ -139,6 +167,12 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
         }
     }
+    benchmark::RegisterBenchmark("Battle10", &battleTen)
+        ->Iterations(kBattlePlan.frames)
+        ->Repetitions(kBattlePlan.repetitions)
+        ->ReportAggregatesOnly(true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

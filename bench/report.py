@@ -53,16 +53,22 @@ def ratio(a, b):
     return f"{a / b:.1f}x" if a and b else "–"
 
 
+def tail(run):
+    """p99 over p50 of one run's single frames."""
+    p50, p99 = run.get("p50_ms"), run.get("p99_ms")
+    return f"{p99 / p50:.1f}x" if p50 and p99 else "–"
+
+
 def frames_section(frames, process):
     runs = medians(frames)
     ns = sorted({int(arg) for kind, arg in runs if kind == "Frame"})
     if not ns:
         return ["The frame benchmark did not run (see scripts/bench's output)."]
     lines = [
-        "| enemies | our frame, mean | p50 | p95 | of a 60 Hz frame | physics floor | "
-        "floor, enemies moved by place | ours / floor | bodies (ours / floor) | projectiles | "
-        "behaviours |",
-        "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+        "| enemies | our frame, mean | p50 | p95 | p99 | p99 / p50 (ours, floor) | "
+        "of a 60 Hz frame | physics floor | floor, enemies moved by place | ours / floor | "
+        "bodies (ours / floor) | projectiles | behaviours |",
+        "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
     for n in ns:
         frame = runs.get(("Frame", str(n)), {})
@@ -72,11 +78,21 @@ def frames_section(frames, process):
         bare = floor.get("real_time")
         lines.append(
             f"| {n:,} | {ms(ours)} ms | {ms(frame.get('p50_ms'))} ms | "
-            f"{ms(frame.get('p95_ms'))} ms | "
+            f"{ms(frame.get('p95_ms'))} ms | {ms(frame.get('p99_ms'))} ms | "
+            f"{tail(frame)}, {tail(floor)} | "
             f"{ours / FRAME_BUDGET_MS * 100:.0f}% | {ms(bare)} ms | "
             f"{ms(teleport.get('real_time'))} ms | {ratio(ours, bare)} | "
             f"{frame.get('bodies', 0):,.0f} / {floor.get('bodies', 0):,.0f} | "
             f"{frame.get('projectiles', 0):.0f} | {frame.get('behaviours', 0):,.0f} |"
+        )
+    battle = runs.get(("Battle10", ""))
+    if battle:
+        lines.append(
+            f"| battle 10 (the game's scene) | {ms(battle.get('real_time'))} ms | "
+            f"{ms(battle.get('p50_ms'))} ms | {ms(battle.get('p95_ms'))} ms | "
+            f"{ms(battle.get('p99_ms'))} ms | {tail(battle)} | "
+            f"{battle['real_time'] / FRAME_BUDGET_MS * 100:.1f}% | | | | | | "
+            f"{battle.get('behaviours', 0):,.0f} |"
         )
     lines.append("")
     big, small = ("Frame", "10000"), ("Frame", "1000")
@@ -85,7 +101,9 @@ def frames_section(frames, process):
         line = f"Scaling from 1,000 to 10,000 enemies (10x the work): our frame costs **{ours:.1f}x**"
         fb, fs = runs.get(("Floor", "10000")), runs.get(("Floor", "1000"))
         if fb and fs:
-            line += f", the physics floor {fb['real_time'] / fs['real_time']:.1f}x"
+            floor_growth = fb["real_time"] / fs["real_time"]
+            line += (f", the physics floor {floor_growth:.1f}x, so ours grows "
+                     f"{ours / floor_growth:.2f}x as fast as the floor's")
         lines.append(line + " (10x would be linear).")
     if process:
         lines += ["", f"Peak resident memory of the whole benchmark process (its largest battle, "
@@ -240,8 +258,9 @@ def main():
         f"with **{machine.get('cores', '?')} cores** ({machine.get('cpu', '?')}), load average "
         f"{machine.get('load', '?')} at the start. Release build (`-O3`, no sanitizers). "
         "Every figure of a table comes from this one run; times are medians of the repetitions "
-        "(each repetition's figure is its mean frame unless the column says p50/p95, the "
-        "median and 95th percentile of single frames), so ratios compare like with like. The "
+        "(each repetition's figure is its mean frame unless the column says p50/p95/p99, the "
+        "median and 95th and 99th percentiles of single frames), so ratios compare like with "
+        "like; the frame benchmarks' repetitions run interleaved in a random order. The "
         "machine is shared: compare ratios rather than absolute times across runs.",
         "",
         "## Frame cost of the stress battle",
@@ -253,15 +272,24 @@ def main():
         "their projectiles, hit sparks, muzzle flashes, explosions, flying coins, the experience "
         "bar, the wallet, the base and the stop line. N enemies (a quarter of them walkers that "
         "stop and shoot, the rest rockets that crash into the base) fill a column 8 units wide at "
-        "1.25 per square unit above the tanks; each one killed or crashed is replaced at the "
-        "column's top, so N holds and 10x the enemies is 10x the field.",
+        "1.25 per square unit above the tanks. They come as a spawner makes them, a few each "
+        "frame over the first two seconds, each at its own speed (0.5 to 1.5 times its "
+        "template's); each one killed or crashed is replaced at the column's top, so N holds and "
+        "10x the enemies is 10x the field. `Battle10` is one frame of the game's own scene "
+        "(`assets/scenes/main.json`) a minute into battle 10, reached by the built-in player "
+        "playing from a fresh save (seed 1) until it has won battle 9; the player's own turn "
+        "after each frame is not timed.",
         "",
         "The physics floor (`Floor/N`) is the same bodies (a snapshot of the battle after its "
         "3 s warm-up: shapes, layer filters, trigger flags) and motions (enemies walking down, "
         "projectiles at their velocity) in bare Box2D, stepped at the same rate with the same "
-        "iterations. `FloorTeleport/N` moves the enemies by setting their place before each "
-        "tick instead, as the game does (an enemy walks by its position), to show that "
-        "choice's cost inside Box2D.",
+        "iterations (`PhysicsWorld::kVelocityIterations`, `kPositionIterations`). "
+        "`FloorTeleport/N` moves the enemies by setting their place before each tick instead, "
+        "as the game does (an enemy walks by its position), to show that choice's cost inside "
+        "Box2D; the engine hands such a move to Box2D as a lead velocity as well "
+        "(engine/physics/PhysicsWorld.cpp), which spares most of that cost while every contact "
+        "begins on the same tick (`bench/bench_contact_ticks` compares whole battles with and "
+        "without it).",
         "",
     ]
     doc += frames_section(frames, load(results / "frames_process.json"))
@@ -276,8 +304,10 @@ def main():
         "their health bars, the four tanks firing, projectiles and effects) under "
         "`xvfb-run -s \"-screen 0 1080x1920x24\"` with `SDL_RENDER_DRIVER=software`. "
         "\"Draw\" is the walk of the scene and the rasterising (SDL's queue flushed), "
-        "\"present\" the copy to the window. The 0-enemy row is the same field without enemies "
-        "(background, tanks, labels).",
+        "\"present\" the copy to the window: under Xvfb SDL shows the software renderer's "
+        "surface through its framebuffer acceleration, an OpenGL texture upload that Mesa's "
+        "llvmpipe does on the CPU, so that column is the X server's and Mesa's share, not the "
+        "game's. The 0-enemy row is the same field without enemies (background, tanks, labels).",
         "",
     ] + draw_section(draw)
     doc += [
@@ -293,16 +323,18 @@ def main():
         "machine).",
         "",
     ]
-    doc += browser_section(output)
+    doc += kept_section(output, "Where the stress frame's time goes")
+    doc += kept_section(output, "Browser")
     output.write_text("\n".join(doc))
 
 
-def browser_section(output):
-    """The browser's section, written by the page test (tests/web), kept as it is."""
+def kept_section(output, title):
+    """A section written by hand or by another program (the page test, tests/web, writes
+    "Browser"; a callgrind profile is too slow for this run), kept as it is."""
     if not output.exists():
         return []
     text = output.read_text()
-    start = text.find("\n## Browser")
+    start = text.find("\n## " + title)
     if start < 0:
         return []
     end = text.find("\n## ", start + 1)

@@ -63,8 +63,10 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && [ -e "$build
     (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1) ||
         { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
     deb=$(ls "$work"/deb/shipguard_*.deb)
-    dpkg-deb --field "$deb" Package Depends | grep -q '^Package: shipguard' ||
-        fail "the package has no name"
+    # Read whole before matching: grep -q stops early, and under pipefail the writer's broken
+    # pipe would fail the check now and then.
+    fields=$(dpkg-deb --field "$deb" Package Depends)
+    grep -q '^Package: shipguard' <<<"$fields" || fail "the package has no name"
     dpkg-deb -x "$deb" "$work/unpacked"
     [ -e "$work/unpacked/usr/share/applications/$id.desktop" ] || fail "package: no desktop file"
     run_installed "$work/unpacked/usr"

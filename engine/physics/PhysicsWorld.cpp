@@ -151,6 +151,10 @@ struct PhysicsBody {
     std::uint64_t serial = 0;    // creation order, the order every carry-in goes in
     std::size_t orderIndex = 0;  // its entry in Impl::order
     std::size_t queueIndex = 0;  // its entry in Impl::changed while `queued`
+    Vec2 steppedPosition;        // appliedPosition as of the last step
+    bool led = false;            // this step moves it on by a lead (see carryInBeforeStep)
+    bool ahead = false;          // Box2D holds it that lead ahead of its object, which is at
+    b2Transform placed;          // this transform, until the next carry-in sets it back
     bool queued = false;
     bool placementStale = false;  // transform, layer, flags or shape may differ from Box2D's
     bool typeStale = false;       // behaviours were added: the RigidBody may have come
@@ -181,9 +185,14 @@ struct PhysicsWorld::Impl {
     // The body whose object the carry-out is writing to: that write is no change to carry in.
     const PhysicsBody* writingBack = nullptr;
     std::unordered_map<const Collider*, std::unique_ptr<Fixture>> fixtures;
+    // Enabled solid fixtures per layer, as Box2D holds them: where none can meet a body's
+    // solid fixtures, nothing in a step can push it.
+    std::array<int, kMaxLayers> solid{};
+    std::uint32_t solidLayers = 0;  // the layers whose count is above 0
     std::uint64_t nextOrder = 0;
     std::vector<std::string> refused;  // log lines of the bodies refuse() took out
     std::uint64_t nextSerial = 0;
+    bool leads = true;
 
     b2Filter filterFor(const Collider& c) const {
         int layer = layerOf(c);
@@ -224,6 +233,7 @@ struct PhysicsWorld::Impl {
         def.awake = true;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&o);
         b.body = world.CreateBody(&def);
+        b.steppedPosition = b.appliedPosition;
         b.serial = nextSerial++;
         b.orderIndex = order.size();
         order.push_back(&b);
@@ -262,6 +272,34 @@ struct PhysicsWorld::Impl {
             if (b) markChanged(*b, false);
     }
 
+    static int layerOfFilter(const b2Filter& f) { return __builtin_ctz(f.categoryBits); }
+
+    void countSolid(const Fixture& f, int delta) {
+        if (f.trigger || f.filter.maskBits == 0) return;
+        const int layer = layerOfFilter(f.filter);
+        solid[layer] += delta;
+        if (solid[layer] > 0)
+            solidLayers |= 1u << layer;
+        else
+            solidLayers &= ~(1u << layer);
+    }
+
+    /// Whether a solid fixture of another body could meet one of this body's in a step.
+    bool mayBePushed(const PhysicsBody& b) const {
+        for (const Fixture* f : b.fixtures) {
+            if (f->trigger || f->filter.maskBits == 0) continue;
+            // Mostly no layer it meets holds anything solid (enemies keep apart).
+            const std::uint32_t near = f->filter.maskBits & solidLayers;
+            if (near == 0) continue;
+            std::array<int, kMaxLayers> own{};
+            for (const Fixture* g : b.fixtures)
+                if (!g->trigger && g->filter.maskBits != 0) ++own[layerOfFilter(g->filter)];
+            for (int layer = 0; layer < kMaxLayers; ++layer)
+                if ((near >> layer) & 1u && solid[layer] > own[layer]) return true;
+        }
+        return false;
+    }
+
     void add(Collider& c) {
         if (fixtures.count(&c)) return;
         auto record = std::make_unique<Fixture>();
@@ -294,6 +332,7 @@ struct PhysicsWorld::Impl {
         f.fixture = body.body->CreateFixture(&def);
 
         body.fixtures.push_back(&f);
+        countSolid(f, 1);
         fixtures.emplace(&c, std::move(record));
     }
 
@@ -302,6 +341,7 @@ struct PhysicsWorld::Impl {
         if (it == fixtures.end()) return;
         Fixture* f = it->second.get();
         PhysicsBody& body = *f->body;
+        countSolid(*f, -1);
         body.body->DestroyFixture(f->fixture);
         body.fixtures.erase(std::find(body.fixtures.begin(), body.fixtures.end(), f));
         fixtures.erase(it);
@@ -317,6 +357,7 @@ struct PhysicsWorld::Impl {
     /// (its body then has to refresh its broad-phase boxes).
     bool carryIn(Fixture& f, Vec3 scale) {
         const Collider& c = *f.collider;
+        countSolid(f, -1);
         b2Filter filter = filterFor(c);
         if (!sameFilter(filter, f.filter)) {
             f.fixture->SetFilterData(filter);
@@ -326,6 +367,7 @@ struct PhysicsWorld::Impl {
             f.fixture->SetSensor(c.isTrigger());
             f.trigger = c.isTrigger();
         }
+        countSolid(f, 1);
         ShapeSource source = f.sourceNow(scale);
         bool reshaped = !(source == f.source);
         if (reshaped) {
@@ -351,24 +393,24 @@ struct PhysicsWorld::Impl {
         const Vec2 position = o.position().xy();
         const Quat rotation = o.rotation();
         const Vec3 scale = o.lossyScale();
+        // Most carry-ins only move a body: its angle is worked out again only when it turned.
+        const bool rotated = !(rotation == b.appliedRotation);
+        const float angle = rotated ? zAngleRadians(rotation) : b.appliedAngle;
         for (const Fixture* f : b.fixtures)
-            if (const char* why = insaneReason(position, zAngleRadians(rotation),
+            if (const char* why = insaneReason(position, angle,
                                                specOf(f->sourceNow(scale), f->circle != nullptr)))
                 return refuse(b, why);
         bool reshaped = false;
         for (Fixture* f : b.fixtures)
             reshaped |= carryIn(*f, scale);
         if (reshaped && b.body->GetType() == b2_dynamicBody) b.body->ResetMassData();
-        bool turned = !(rotation == b.appliedRotation);
-        if (turned) {
-            b.appliedRotation = rotation;
-            float angle = zAngleRadians(rotation);
-            turned = angle != b.appliedAngle;
-            b.appliedAngle = angle;
-        }
-        if (reshaped || turned || position != b.appliedPosition) {
+        const bool turned = angle != b.appliedAngle;
+        b.appliedRotation = rotation;
+        b.appliedAngle = angle;
+        if (reshaped || turned || b.ahead || position != b.appliedPosition) {
             b.body->SetTransform(toB2(position), b.appliedAngle);
             b.appliedPosition = position;
+            b.ahead = false;
         }
         return true;
     }
@@ -379,7 +421,6 @@ struct PhysicsWorld::Impl {
     bool refuse(PhysicsBody& b, const char* why) {
         refused.push_back(b.object->path() + ": " + why +
                           ": its colliders are taken out of the physics world");
-        b.queued = false;  // the walk that found it is under way over the queue
         const std::vector<Fixture*> leaving = b.fixtures;
         for (Fixture* f : leaving)
             remove(*f->collider);
@@ -391,15 +432,25 @@ struct PhysicsWorld::Impl {
     /// step.
     void carryInChanged(bool beforeStep) {
         if (changed.empty()) return;
-        std::erase(changed, nullptr);
-        auto bySerial = [](const PhysicsBody* a, const PhysicsBody* b) {
-            return a->serial < b->serial;
-        };
-        if (!std::is_sorted(changed.begin(), changed.end(), bySerial))
-            std::sort(changed.begin(), changed.end(), bySerial);
+        // Many changed (every walking enemy since the last query or step): a walk over every
+        // body in creation order costs less than putting the list in that order. A body that
+        // refuse() takes out on the way is nulled in both lists.
+        if (changed.size() * 4 >= order.size()) {
+            for (PhysicsBody* b : order)
+                if (b && b->queued) carryIn(*b, beforeStep);
+        } else {
+            std::erase(changed, nullptr);
+            std::sort(
+                changed.begin(), changed.end(),
+                [](const PhysicsBody* a, const PhysicsBody* b) { return a->serial < b->serial; });
+            for (std::size_t i = 0; i < changed.size(); ++i)
+                changed[i]->queueIndex = i;
+            for (std::size_t i = 0; i < changed.size(); ++i)
+                if (changed[i]) carryIn(*changed[i], beforeStep);
+        }
         std::size_t kept = 0;
         for (PhysicsBody* b : changed) {
-            if (!carryIn(*b, beforeStep)) continue;
+            if (!b) continue;
             if (b->typeStale) {
                 b->queueIndex = kept;
                 changed[kept++] = b;
@@ -411,8 +462,22 @@ struct PhysicsWorld::Impl {
     }
 
     /// Before a step: the changed bodies, then every moving body's velocity (they go in anyway).
-    void carryInBeforeStep() {
+    ///
+    /// A body that game code placed (an enemy walks by its position) and that has no velocity
+    /// of its own is handed its move since the last step as a lead velocity. Box2D then moves
+    /// it on by as much during the step, which nobody sees: the carry-out leaves the object
+    /// where game code put it, queries test the body at the object's place, and the next
+    /// step's carry-in sets it back there (or where game code has put it since). The contacts
+    /// of a step are found at the placed positions, as without the lead; what the lead buys is
+    /// Box2D's own broad-phase margin along the motion, so the body's box leaves its margin,
+    /// and is taken out of and put back into Box2D's tree, far less often.
+    /// Only where nothing can push the body (no solid fixture meets its solid ones) and a
+    /// step at rest would leave it exactly in place, so that a lead changes nothing but that
+    /// margin.
+    void carryInBeforeStep(float dt) {
         squeezeOrder();
+        for (PhysicsBody* b : order)
+            if (b && b->ahead) markChanged(*b, false);
         carryInChanged(true);
         for (PhysicsBody* b : order) {
             if (!b || b->body->GetType() != b2_dynamicBody) continue;
@@ -421,14 +486,44 @@ struct PhysicsWorld::Impl {
             if (!physics_limits::sane(rb->velocity, physics_limits::kMaxSpeed))
                 refuse(*b, "its velocity is not finite or too large");
             else
-                b->body->SetLinearVelocity(toB2(rb->velocity));
+                carryInVelocity(*b, rb->velocity, dt);
         }
+    }
+
+    /// Whether a step at rest leaves the body's origin exactly where it is. Box2D steps the
+    /// mass centre and works the origin out again from it, which can round it by a bit when
+    /// the centre is off the origin (a box's is, by a hair); such a body gets no lead, so that
+    /// the carry-out still sees the rounding and writes it back as it always did.
+    static bool stepKeepsPlace(const b2Body& body) {
+        const b2Transform& xf = body.GetTransform();
+        const b2Vec2 centre = body.GetLocalCenter();
+        const b2Vec2 origin = b2Mul(xf, centre) - b2Mul(xf.q, centre);
+        return origin.x == xf.p.x && origin.y == xf.p.y;
+    }
+
+    void carryInVelocity(PhysicsBody& b, Vec2 velocity, float dt) {
+        // A jump (a clone put back at the top) would fatten the margin past any use.
+        constexpr float kLongestLead = 0.5f;
+        const Vec2 moved = b.appliedPosition - b.steppedPosition;
+        b.steppedPosition = b.appliedPosition;
+        b.led = leads && velocity == Vec2{} && moved != Vec2{} &&
+                std::abs(moved.x) <= kLongestLead && std::abs(moved.y) <= kLongestLead &&
+                stepKeepsPlace(*b.body) && !mayBePushed(b);
+        b.body->SetLinearVelocity(toB2(b.led ? moved * (1 / dt) : velocity));
     }
 
     /// Writes moving bodies back to their objects.
     void carryOut() {
         for (PhysicsBody* b : order) {
             if (!b || b->body->GetType() != b2_dynamicBody) continue;
+            if (b->led) {
+                // Where the step would have left it without the lead: where it was, at rest.
+                b->led = false;
+                b->ahead = true;
+                b->placed = b2Transform(toB2(b->appliedPosition), b2Rot(b->appliedAngle));
+                if (auto* rb = rigidBodyOf(*b)) rb->velocity = {};
+                continue;
+            }
             GameObject& o = *b->object;
             Vec2 moved = fromB2(b->body->GetPosition());
             if (moved != b->appliedPosition) {
@@ -440,6 +535,15 @@ struct PhysicsWorld::Impl {
             }
             if (auto* rb = rigidBodyOf(*b)) rb->velocity = fromB2(b->body->GetLinearVelocity());
         }
+    }
+
+    /// Where the game has a fixture's body: a body ahead of its object is tested at the
+    /// object's place (its broad-phase box, swept over the lead, holds that place too).
+    static const b2Transform& transformOf(b2Fixture& f) {
+        b2Body& body = *f.GetBody();
+        const auto* object = reinterpret_cast<const GameObject*>(body.GetUserData().pointer);
+        const PhysicsBody* b = object->body_;
+        return b && b->ahead ? b->placed : body.GetTransform();
     }
 
     std::vector<b2Fixture*> inBox(Vec2 min, Vec2 max) const {
@@ -497,12 +601,16 @@ void PhysicsWorld::remove(Collider& c) {
     impl_->remove(c);
 }
 
+void PhysicsWorld::setLeadsPlacedBodies(bool on) {
+    impl_->leads = on;
+}
+
 void PhysicsWorld::bodyChanged(PhysicsBody& body, bool behavioursAdded) {
     impl_->markChanged(body, behavioursAdded);
 }
 
 std::vector<PhysicsWorld::Contact> PhysicsWorld::step(float dt) {
-    impl_->carryInBeforeStep();
+    impl_->carryInBeforeStep(dt);
     impl_->recorder.begun.clear();
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
     impl_->carryOut();
@@ -539,7 +647,7 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
         if (std::find(hits.begin(), hits.end(), c) != hits.end()) continue;
         const b2Shape* shape = f->GetShape();
         for (int child = 0; child < shape->GetChildCount(); ++child) {
-            if (b2TestOverlap(&circle, 0, shape, child, circleXf, f->GetBody()->GetTransform())) {
+            if (b2TestOverlap(&circle, 0, shape, child, circleXf, Impl::transformOf(*f))) {
                 hits.push_back(c);
                 break;
             }
@@ -555,7 +663,8 @@ std::vector<Collider*> PhysicsWorld::collidersAt(Vec2 point) const {
     Vec2 slop{kPointSlop, kPointSlop};
     for (b2Fixture* f : impl_->inBox(point - slop, point + slop)) {
         Collider* c = colliderOf(f);
-        if (c->enabled() && f->TestPoint(toB2(point))) hits.emplace_back(impl_->find(*c)->order, c);
+        if (c->enabled() && f->GetShape()->TestPoint(Impl::transformOf(*f), toB2(point)))
+            hits.emplace_back(impl_->find(*c)->order, c);
     }
     std::sort(hits.begin(), hits.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -46,6 +46,10 @@ class PhysicsWorld {
     void bodyChanged(PhysicsBody& body, bool behavioursAdded);
 
     // --- stepping (called by the World) ---------------------------------------------------
+    /// Whether a body that game code moves by its position is handed that move as a lead
+    /// velocity, which spares Box2D most of its broad-phase work for it and changes nothing
+    /// the game sees (PhysicsWorld.cpp says how). On by default; off only to compare with.
+    void setLeadsPlacedBodies(bool on);
     struct Contact {
         Collider* a;
         Collider* b;
