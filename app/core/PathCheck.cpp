@@ -53,7 +53,8 @@ std::string checkPaths(const Options& o) {
         return fs::path(path).parent_path() == fs::path(o.savePath).parent_path();
     };
     for (const std::string& problem :
-         {problemWithInput("--scene", o.scenePath), problemWithOutput("--dump", o.dumpPath),
+         {problemWithInput("--scene", o.scenePath), problemWithInput("--replay", o.replayPath),
+          problemWithOutput("--record", o.recordPath), problemWithOutput("--dump", o.dumpPath),
           problemWithOutput("--log", o.logPath, besideSave(o.logPath)),
           problemWithOutput("--analytics", o.analyticsPath, besideSave(o.analyticsPath))})
         if (!problem.empty()) return problem;
