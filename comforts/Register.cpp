@@ -14,6 +14,7 @@
 #include "comforts/PreferenceToggle.h"
 #include "comforts/RangeRing.h"
 #include "comforts/SaveFolderText.h"
+#include "comforts/SaveReplayButton.h"
 #include "comforts/SpinRefusal.h"
 #include "comforts/WaveBanner.h"
 #include "comforts/WheelTicks.h"
@@ -28,6 +29,7 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<PreferenceChoice>();
     registry.add<PreferenceStepper>();
     registry.add<SaveFolderText>();
+    registry.add<SaveReplayButton>();
     registry.add<FirstRunHint>();
     registry.add<RangeRing>();
     registry.add<CoolingStripes>();

@@ -51,6 +51,7 @@ class GameScene : public testing_support::WorldFixture {
         world->loadScene(path.stem().string());
     }
     void loadMain() { loadFile(kAssets / "scenes" / "main.json"); }
+    const engine::SceneLoader& loader() const { return loader_; }
 
     /// The object at a path from a root, active or not (a template when it starts with '@').
     engine::GameObject& at(const std::string& path) {
