@@ -35,7 +35,7 @@ TEST_F(BattleWatchTest, CountsTheReportedKillsAndCoinsOfItsBattleOnly) {
     watch.begin(*world);
     report(2, 3, 12);
     world->events().post(battle::EnemyKilled{true});  // a rocket shot down
-    EXPECT_FALSE(watch.finish(*world));               // no end screen yet
+    EXPECT_FALSE(watch.finish(*world));               // no end yet
 
     at("Canvas/Defeat").setActive(true);
     step();
@@ -47,7 +47,10 @@ TEST_F(BattleWatchTest, CountsTheReportedKillsAndCoinsOfItsBattleOnly) {
 
     report(5, 0, 50);  // after the result: nobody is taking notes
     watch.begin(*world);
-    EXPECT_EQ(watch.finish(*world)->kills, 0);
+    world->events().post(meta::BattleLost{});
+    const std::optional<app::BattleResult> next = watch.finish(*world);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->kills, 0);
 }
 
 }  // namespace
