@@ -3,6 +3,7 @@
 // the victory screen; the log holds only the two routine endings after the last wave.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,9 @@ using nlohmann::json;
 class WaveSceneHeadlessTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / "battle_waves_headless";
+        // One folder per process: checkouts side by side run this test at the same time.
+        dir_ = fs::path(::testing::TempDir()) /
+               ("battle_waves_headless_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -37,6 +37,14 @@ const phone = {
 };
 const failures = [];
 
+function chromiumOnPath() {
+  for (const dir of (process.env.PATH || "").split(":")) {
+    const candidate = join(dir || ".", "chromium");
+    if (existsSync(candidate)) return candidate;
+  }
+  return "/usr/bin/chromium";
+}
+
 function parseArguments(args) {
   const root = resolve(new URL("../..", import.meta.url).pathname);
   const found = {
@@ -47,7 +55,9 @@ function parseArguments(args) {
     benchmarks: "",
     modules: join(root, "build/web-node"),
     assets: join(root, "assets"),
-    chromium: "/usr/bin/chromium",
+    // A browser installed elsewhere is named by --chromium or SHIPGUARD_CHROMIUM, else the
+    // first chromium on PATH.
+    chromium: process.env.SHIPGUARD_CHROMIUM || chromiumOnPath(),
   };
   for (let i = 0; i < args.length; i += 2) {
     const key = args[i].replace(/^--/, "");
@@ -291,8 +301,10 @@ async function main() {
     executablePath: options.chromium,
     headless: true,
     userDataDir: profile,
-    // Root in a container has no sandbox; WebGL comes from the software rasteriser.
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    // Chromium refuses to start as root with its sandbox, so only root goes without it; WebGL
+    // comes from the software rasteriser.
+    args: [...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+           "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
            "--disable-background-timer-throttling", "--disable-renderer-backgrounding"],
   });
   const measured = { date: new Date().toISOString().slice(0, 16).replace("T", " ") + " UTC",
