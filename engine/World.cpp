@@ -72,6 +72,13 @@ World::~World() {
     discardScene();
 }
 
+void World::replaceStores(std::unique_ptr<SettingsStore> settings,
+                          std::unique_ptr<SettingsStore> preferences) {
+    if (scene_) throw EngineError("the stores can be replaced only before the first scene");
+    settings_ = std::move(settings);
+    preferences_ = std::move(preferences);
+}
+
 // --- scenes ----------------------------------------------------------------------------------
 
 Scene& World::scene() const {

@@ -70,6 +70,11 @@ class World {
     SettingsStore& preferences() { return *preferences_; }
     /// The game's typed facts and their listeners; see engine/EventBus.h.
     EventBus& events() { return events_; }
+    /// Puts `settings` and `preferences` in place of the stores given at construction, for a
+    /// program that opens its save only once the first scene has built. Only before any scene
+    /// has started (a scene's builder may call it): a running scene has read the old stores.
+    void replaceStores(std::unique_ptr<SettingsStore> settings,
+                       std::unique_ptr<SettingsStore> preferences);
 
     // --- scenes ---------------------------------------------------------------------------
     /// Builds a scene by name (the loader, or a test's code). The World calls it at load and

@@ -34,7 +34,10 @@ std::uint64_t freshSeed() {
 
 Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web,
            std::function<void()> afterFlush)
-    : options_(options), assets_(findAssetsFolder()), registry_(makeGameRegistry()) {
+    : options_(options),
+      assets_(findAssetsFolder()),
+      afterFlush_(std::move(afterFlush)),
+      registry_(makeGameRegistry()) {
     loader_ = std::make_unique<engine::SceneLoader>(registry_, assets_);
     const std::string path = scenePath();
     if (options_.scenePath.empty() && !fs::exists(path))
@@ -58,9 +61,8 @@ Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web,
     log->setWarningsToStderr(options_.logWarningsToTerminal);
     const engine::Config fileConfig = readConfig(*log);
     if (replay_) checkReplay(fileConfig);
-    world_ = std::make_unique<engine::World>(
-        makePlatform(std::move(log), fileConfig, std::move(web), afterFlush));
-    followReducedFlashes();
+    world_ =
+        std::make_unique<engine::World>(makePlatform(std::move(log), fileConfig, std::move(web)));
     world_->config() = fileConfig;
     if (replay_) {
         // What the recorded run added: its store notice, its save folder.
@@ -68,14 +70,11 @@ Game::Game(const Options& options, std::unique_ptr<engine::WebOpener> web,
             world_->config().set(key, value);
         world_->setScreenSize(replay_->header.screen);
     } else {
-        // The menu's PlayerNotice shows it to the player.
-        if (!storeNotice_.empty()) world_->config().set(meta::kStoreNoticeKey, storeNotice_);
         // The settings panel shows the player where the save (and, by default, the log) lives.
         world_->config().set(comforts::kSaveFolderKey,
                              fs::absolute(fs::path(options_.savePath)).parent_path().string());
     }
-    if (!options_.recordPath.empty()) startRecording(fileConfig);
-    loadScene(path);
+    loadScene(path, fileConfig);
 }
 
 engine::Config Game::readConfig(engine::Log& log) const {
@@ -98,8 +97,7 @@ void Game::followReducedFlashes() {
 }
 
 engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engine::Config& config,
-                                    std::unique_ptr<engine::WebOpener> web,
-                                    const std::function<void()>& afterFlush) {
+                                    std::unique_ptr<engine::WebOpener> web) {
     engine::Platform platform;
     if (replay_) {
         const ReplayHeader& h = replay_->header;
@@ -116,33 +114,45 @@ engine::Platform Game::makePlatform(std::unique_ptr<engine::Log> log, const engi
         platform.log = std::move(log);
         return platform;
     }
-    engine::OpenedStore opened = engine::openProgressStore(options_.savePath, *log);
-    // openProgressStore has written its one warning line already.
-    storeNotice_ = opened.notice;
-    // Said on the next menu: saving stopped (a full disk), or works again.
-    opened.store->setTeller([this](const std::string& notice) {
-        world_->config().set(meta::kStoreNoticeKey, notice);
-        world_->config().erase(meta::kStoreNoticeShownKey);
-    });
-    platform.settings = std::move(opened.store);
     platform.analytics = std::make_unique<engine::LocalAnalytics>(options_.analyticsPath,
                                                                   config.get("analyticsKey"));
     platform.web = std::move(web);
-    auto preferences =
-        std::make_unique<Preferences>(Preferences::pathBeside(options_.savePath), *log);
-    preferences_ = preferences.get();
-    platform.preferences = std::move(preferences);
-    if (afterFlush) {
-        platform.settings =
-            std::make_unique<FlushNotifyingStore>(std::move(platform.settings), afterFlush);
-        platform.preferences =
-            std::make_unique<FlushNotifyingStore>(std::move(platform.preferences), afterFlush);
-    }
     platform.seed = seed_ = options_.seed ? *options_.seed : freshSeed();
     if (!options_.seed)
         log->info("seed " + std::to_string(platform.seed) + " (--seed repeats this run)");
     platform.log = std::move(log);
     return platform;
+}
+
+void Game::openStores() {
+    engine::Log& log = world_->log();
+    engine::OpenedStore opened = engine::openProgressStore(options_.savePath, log);
+    // openProgressStore has written its one warning line already; the menu's PlayerNotice
+    // shows the notice to the player.
+    storeNotice_ = opened.notice;
+    if (!storeNotice_.empty()) world_->config().set(meta::kStoreNoticeKey, storeNotice_);
+    // Said at once: saving stopped (a full disk), or works again.
+    opened.store->setTeller([this](const std::string& notice) {
+        world_->config().set(meta::kStoreNoticeKey, notice);
+        world_->config().erase(meta::kStoreNoticeShownKey);
+    });
+    std::unique_ptr<engine::SettingsStore> settings = std::move(opened.store);
+    auto preferences =
+        std::make_unique<Preferences>(Preferences::pathBeside(options_.savePath), log);
+    preferences_ = preferences.get();
+    std::unique_ptr<engine::SettingsStore> kept = std::move(preferences);
+    if (afterFlush_) {
+        settings = std::make_unique<FlushNotifyingStore>(std::move(settings), afterFlush_);
+        kept = std::make_unique<FlushNotifyingStore>(std::move(kept), afterFlush_);
+    }
+    world_->replaceStores(std::move(settings), std::move(kept));
+}
+
+void Game::beforeFirstStart(const engine::Config& fileConfig) {
+    started_ = true;
+    if (!replay_) openStores();
+    followReducedFlashes();
+    if (!options_.recordPath.empty()) startRecording(fileConfig);
 }
 
 void Game::parseScene(const std::string& path) {
@@ -154,10 +164,14 @@ void Game::parseScene(const std::string& path) {
     }
 }
 
-void Game::loadScene(const std::string& path) {
+void Game::loadScene(const std::string& path, const engine::Config& fileConfig) {
     try {
-        // A broken file leaves the World without a scene, never with a half-built one.
-        world_->setSceneBuilder([this](engine::Scene& scene) { parsed_->build(scene); });
+        // A broken file leaves the World without a scene, never with a half-built one. The save
+        // is opened once the first build has worked: a scene that cannot run leaves no file.
+        world_->setSceneBuilder([this, fileConfig](engine::Scene& scene) {
+            parsed_->build(scene);
+            if (!started_) beforeFirstStart(fileConfig);
+        });
         world_->loadScene(fs::path(path).stem().string());
     } catch (const engine::SceneError& e) {
         throw StartupError(2, e.what());

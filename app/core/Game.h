@@ -58,12 +58,17 @@ class Game {
   private:
     std::string scenePath() const;
     engine::Config readConfig(engine::Log& log) const;
-    /// The store, analytics and seed on `log`; the store's notice is kept for the player.
+    /// The log, analytics and seed, and a replay's stores; the save's come from openStores().
     engine::Platform makePlatform(std::unique_ptr<engine::Log> log, const engine::Config& config,
-                                  std::unique_ptr<engine::WebOpener> web,
-                                  const std::function<void()>& afterFlush);
+                                  std::unique_ptr<engine::WebOpener> web);
+    /// Opens the save and the preferences into the world; the store's notice is kept for the
+    /// player.
+    void openStores();
+    /// Once the first build has worked, before the scene starts: the stores, then the
+    /// recording of what they hold.
+    void beforeFirstStart(const engine::Config& fileConfig);
     void parseScene(const std::string& path);
-    void loadScene(const std::string& path);
+    void loadScene(const std::string& path, const engine::Config& fileConfig);
     /// Refuses a replay made by another program or from other files (StartupError, 2).
     void checkReplay(const engine::Config& fileConfig) const;
     ReplayHeader recordingHeader(const engine::Config& fileConfig);
@@ -74,11 +79,13 @@ class Game {
     Options options_;
     std::string assets_;
     std::string storeNotice_;
+    std::function<void()> afterFlush_;
     engine::Registry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
     std::unique_ptr<engine::ParsedScene> parsed_;
     std::unique_ptr<engine::World> world_;
-    Preferences* preferences_ = nullptr;  // owned by the world
+    Preferences* preferences_ = nullptr;  // owned by the world; set once the stores are open
+    bool started_ = false;                // the first build has worked
     std::uint64_t seed_ = 0;
     std::optional<Replay> replay_;
     std::unique_ptr<ReplayRecorder> recorder_;

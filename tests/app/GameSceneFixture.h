@@ -84,6 +84,17 @@ class GameScene : public testing_support::WorldFixture {
         return lines;
     }
 
+    /// A press and its release on a point of the screen canvas, through the pointer path the
+    /// front end feeds, one frame each.
+    void tapCanvas(engine::Vec2 canvasPoint) {
+        world->input().setPointer(world->canvasToScreen(canvasPoint));
+        world->input().pointerPress();
+        step();
+        world->input().pointerRelease();
+        step();
+    }
+    void tapCanvas(const std::string& path) { tapCanvas(at(path).position().xy()); }
+
     /// Presses Play in the menu (after the menu's first frame has connected it).
     void pressPlay() {
         step();

@@ -163,7 +163,7 @@ struct BrokenFile {
 
 class BrokenSceneFileTest : public ProgramTest, public ::testing::WithParamInterface<BrokenFile> {};
 
-TEST_P(BrokenSceneFileTest, PrintsItsErrorAndExitsWith2) {
+TEST_P(BrokenSceneFileTest, PrintsItsErrorAndExitsWith2MakingNothing) {
     const auto scene = dir / "scenes" / "broken.json";
     writeText(scene, GetParam().text);
     writeText(dir / "outside.json", "{}");
@@ -172,6 +172,7 @@ TEST_P(BrokenSceneFileTest, PrintsItsErrorAndExitsWith2) {
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, scene.string() + ":" + GetParam().message + "\n");
     EXPECT_FALSE(fs::exists(dir / "out.json"));
+    EXPECT_FALSE(fs::exists(dir / "data")) << "no save was made";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -183,12 +183,17 @@ TEST_F(GameScene, ANewPlayerWinsBattleOneAndGoesOnToBattleTwo) {
     EXPECT_EQ(unexpectedWarnings(), std::vector<std::string>{});
     const int earned = meta::CoinMaster::instance->coinCountLv;
     EXPECT_EQ(label("Canvas/Victory/Panel/Earned"), std::to_string(earned));
+    runFor(3);
+    EXPECT_EQ(label("Canvas/Victory/Panel/EarnedShown"), label("Canvas/Victory/Panel/Earned"))
+        << "the coins shown have counted up to the earned figure";
 
     at("Canvas/Victory/Panel/Next").require<engine::Button>().click();
     step(2);  // the reload, then the new scene's first frames
     EXPECT_EQ(store().getInt("CurrentLevel", 0), 2);
     EXPECT_EQ(label("Canvas/Menu/LevelText"), "Battle 2");
     EXPECT_EQ(label("Canvas/TopBar/Coins"), std::to_string(earned));
+    runFor(0.7f);  // half a swell
+    EXPECT_GT(at("Canvas/Menu/Play").localScale().x, 1.03f) << "Play is the next tap";
 }
 
 TEST_F(GameScene, ThePauseButtonAndEscapeOpenThePauseScreenWhichLeadsBackToTheMenu) {
