@@ -136,6 +136,8 @@ bool MainLoop::step(double elapsed) {
 
 bool MainLoop::stepReplay(int frames) {
     if (options_.replay->jumpAsked()) return true;
+    // The world stands still after the last frame: a timed run ends there.
+    if (options_.runFor > 0 && options_.replay->atEnd()) return true;
     for (; frames > 0 && !replay_->paused(); --frames) {
         options_.replay->step();
         if (options_.runFor > 0 && world_.time().unscaledTime() >= options_.runFor - 1e-6)
