@@ -297,6 +297,8 @@ void Game::finishRecording() {
     if (!recorder_) return;
     world_->setFrameObserver(nullptr);
     recorder_->finish(*world_);
+    if (recorder_->failed())
+        world_->log().warn(recorder_->path() + ": the replay could not be written to the end");
 }
 
 void Game::flush() {

@@ -7,6 +7,7 @@
 #include "app/core/Autoplay.h"
 #include "app/core/Game.h"
 #include "app/core/ReplayFolder.h"
+#include "app/core/ReplayPlayer.h"
 #include "app/core/StartupError.h"
 #include "app/frontend/MainLoop.h"
 #include "app/frontend/SdlSession.h"
@@ -49,8 +50,34 @@ int runWindow(engine::World& world, const WindowOptions& options) {
     }
 }
 
+namespace {
+
+/// --replay in the window: the recorded run, with the viewer's controls; each jump builds the
+/// run again and opens the window on it.
+int watchReplay(const Options& options) {
+    ReplayPlayer player(options);
+    for (;;) {
+        WindowOptions window;
+        window.assetsRoot = player.game().assetsFolder();
+        window.runFor = options.runFor.value_or(0);
+        window.screenshotPath = options.screenshotPath;
+        window.fullscreen = options.fullscreen;
+        window.replay = &player;
+        const int status = runWindow(player.world(), window);
+        if (status != 0 || !player.jumpAsked()) {
+            player.game().writeDump();
+            const ReplayVerdict* verdict = player.verdict();
+            return status != 0 ? status : verdict ? verdict->status : 0;
+        }
+        player.jump();
+    }
+}
+
+}  // namespace
+
 int runWindow(const Options& options) {
     try {
+        if (!options.replayPath.empty()) return watchReplay(options);
         auto web = std::make_unique<SdlWebOpener>();
         SdlWebOpener& opener = *web;
         // The last run is always recorded, so a player who meets a fault can send it.
