@@ -14,7 +14,6 @@
 #include "app/frontend/SdlWebOpener.h"
 #include "engine/World.h"
 #include "engine/scene/SceneLoader.h"
-#include "progression/ProgressKeys.h"
 
 namespace app {
 
@@ -96,14 +95,7 @@ int runWindow(const Options& options) {
         window.fullscreen = options.fullscreen;
         window.cheats = options.cheats;
         window.player = player.get();
-        window.saveReplay = [&game, &run] {
-            ReplayRecorder* recorder = game.recorder();
-            if (!recorder) return;
-            recorder->writePending();
-            const int battle = game.world().settings().getInt(progression::kCurrentLevelKey,
-                                                              progression::kCurrentLevelDefault);
-            keepReplay(recorder->path(), run.savePath, battle, game.world().log());
-        };
+        window.saveReplay = [&game] { game.keepRecording(); };
         int status = runWindow(game.world(), window);
         game.finishRecording();
         game.writeDump();
