@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "app/frontend/Shapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -25,6 +27,21 @@ float svgAspect(const std::string& text) {
         if (w > 0 && h > 0) return w / h;
     }
     return 1;
+}
+
+bool everyPixelOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    if (SDL_MUSTLOCK(surface)) return false;
+    const SDL_PixelFormat* format = surface->format;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 pixel = 0;
+            SDL_memcpy(&pixel, row + x * format->BytesPerPixel, format->BytesPerPixel);
+            if ((pixel & format->Amask) != format->Amask) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -77,7 +94,9 @@ TexturePtr SpriteCache::rasterise(const Source& src, int width) {
     SDL_RWclose(rw);
     if (!surface) return nullptr;
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    if (texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    if (everyPixelOpaque(surface.get())) markOpaque(texture.get());
     return texture;
 }
 
