@@ -1,5 +1,7 @@
 // shipguard: the window by default, or the headless runner (--headless). `--help` lists the
 // options; a command-line error prints the list on standard error and exits with status 2.
+// Built twice: as shipguard, which hands window runs to the window program, and as that
+// program (shipguard-window, SHIPGUARD_WINDOW_PROGRAM), the one linked with SDL.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,9 +10,10 @@
 #include "app/core/Options.h"
 #include "app/core/PathCheck.h"
 
-#if defined(SHIPGUARD_HAS_FRONTEND) && __has_include("app/frontend/Window.h")
+#ifdef SHIPGUARD_WINDOW_PROGRAM
 #include "app/frontend/Window.h"
-#define SHIPGUARD_WINDOW 1
+#else
+#include "app/WindowProgram.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -33,10 +36,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed.options.headless) return app::runHeadless(parsed.options);
-#ifdef SHIPGUARD_WINDOW
+#ifdef SHIPGUARD_WINDOW_PROGRAM
     return app::runWindow(parsed.options);
 #else
-    std::cerr << "shipguard: this build has no window; run it with --headless\n";
-    return 2;
+    return app::runWindowProgram(argv);
 #endif
 }

@@ -1,11 +1,14 @@
-// bench_process: runs a command a few times and prints one JSON line with its wall times and
-// its peak resident memory, for the start-up and full-battle figures of scripts/bench.
+// bench_process: runs a command a few times and prints one JSON line with its wall times, its
+// processor times (user and system: on a busy machine the wall time also holds the waits for
+// a core) and its peak resident memory, for the start-up and full-battle figures of
+// scripts/bench.
 //
 //   bench_process [--repeat N] [--stdout FILE] [--stderr FILE] -- PROGRAM [ARGS...]
 //
 // The command's standard output and error go to the given files (truncated on each run) or to
-// /dev/null. Output: {"runs", "wall_ms": [...], "median_ms", "min_ms", "max_rss_kib",
-// "status"}; the exit status is 0 when every run exited with 0, else 1.
+// /dev/null. Output: {"runs", "wall_ms": [...], "median_ms", "min_ms", "cpu_ms": [...],
+// "median_cpu_ms", "max_rss_kib", "status"}; the exit status is 0 when every run exited with
+// 0, else 1.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,6 +26,7 @@ namespace {
 
 struct Run {
     double wallMs = 0;
+    double cpuMs = 0;
     long maxRssKib = 0;
     int status = -1;  // the exit status, or 128 + the signal
 };
@@ -87,6 +91,8 @@ Run runOnce(const Command& c) {
     if (::wait4(child, &status, 0, &usage) != child) return run;
     run.wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     run.maxRssKib = usage.ru_maxrss;  // kibibytes on Linux
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
@@ -94,30 +100,38 @@ Run runOnce(const Command& c) {
 
 }  // namespace
 
+std::string listed(const std::vector<double>& values) {
+    std::string list;
+    for (double v : values)
+        list += (list.empty() ? "" : ", ") + std::to_string(v);
+    return list;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 int main(int argc, char** argv) {
     const Command command = parse(argc, argv);
-    std::vector<double> walls;
+    std::vector<double> walls, cpus;
     long maxRss = 0;
     int lastStatus = 0;
     bool allGood = true;
     for (int i = 0; i < command.repeat; ++i) {
         const Run run = runOnce(command);
         walls.push_back(run.wallMs);
+        cpus.push_back(run.cpuMs);
         maxRss = std::max(maxRss, run.maxRssKib);
         lastStatus = run.status;
         allGood = allGood && run.status == 0;
     }
-    std::string list;
-    for (double w : walls)
-        list += (list.empty() ? "" : ", ") + std::to_string(w);
-    std::vector<double> sorted = walls;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.size() % 2
-                              ? sorted[sorted.size() / 2]
-                              : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
     std::printf(
         "{\"runs\": %d, \"wall_ms\": [%s], \"median_ms\": %.3f, \"min_ms\": %.3f, "
-        "\"max_rss_kib\": %ld, \"status\": %d}\n",
-        command.repeat, list.c_str(), median, sorted.front(), maxRss, lastStatus);
+        "\"cpu_ms\": [%s], \"median_cpu_ms\": %.3f, \"max_rss_kib\": %ld, \"status\": %d}\n",
+        command.repeat, listed(walls).c_str(), median(walls),
+        *std::min_element(walls.begin(), walls.end()), listed(cpus).c_str(), median(cpus), maxRss,
+        lastStatus);
     return allGood ? 0 : 1;
 }

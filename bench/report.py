@@ -4,8 +4,9 @@
     report.py RESULTS_DIR OUTPUT.md
 
 RESULTS_DIR holds frames.json and draw.json (Google Benchmark's JSON), the bench_process lines
-startup_headless.json, startup_window.json, battle_<n>.json with the program's output in
-battle_<n>.out, and machine.json. A missing file leaves its section saying why.
+startup_headless.json, startup_window.json, battle_<n>_<run>.json with the program's output in
+battle_<n>_<run>.out, thirty_battles.json, profile_battle_1.json (bench/callgrind_top.py) and
+machine.json. A missing file leaves its section saying why.
 """
 import json
 import re
@@ -13,6 +14,9 @@ import sys
 from pathlib import Path
 
 FRAME_BUDGET_MS = 1000.0 / 60
+# Battle 1's profile before the built-in player's look-ups went through the scene's lists per
+# type (kept beside this script, made by callgrind_top.py from that commit's build).
+PROFILE_BEFORE = Path(__file__).parent / "profiles" / "battle_1_before.json"
 
 
 def load(path):
@@ -136,19 +140,9 @@ def draw_section(draw):
 
 
 def battle_line(out_path):
-    """The built-in player's JSON line for the battle, or None."""
-    try:
-        text = out_path.read_text()
-    except OSError:
-        return None
-    for raw in text.splitlines():
-        raw = raw.strip()
-        if raw.startswith("{"):
-            try:
-                return json.loads(raw)
-            except ValueError:
-                continue
-    return None
+    """The built-in player's first JSON line, or None."""
+    lines = battle_lines(out_path)
+    return lines[0] if lines else None
 
 
 def game_seconds(line):
@@ -164,48 +158,69 @@ def median(values):
     return values[mid] if len(values) % 2 else (values[mid - 1] + values[mid]) / 2
 
 
-def battle_runs(results, level):
-    """(wall seconds of each run, peak resident KiB over the runs, the player's line) of the
-    runs whose player printed its line."""
-    walls, rss, line = [], 0, None
-    for probe_path in sorted(results.glob(f"battle_{level}_*.json")):
+def battle_runs(results, name):
+    """(wall seconds of each run, processor seconds of each run, peak resident KiB over the
+    runs, the player's line) of the runs `name`_<run> whose player printed its line."""
+    walls, cpus, rss, line = [], [], 0, None
+    for probe_path in sorted(results.glob(f"{name}_*.json")):
         probe = load(probe_path)
         printed = battle_line(probe_path.with_suffix(".out"))
         if not probe or not printed:
             continue
         walls.append(probe["median_ms"] / 1000)
+        cpus.append(probe.get("median_cpu_ms", 0) / 1000)
         rss = max(rss, probe["max_rss_kib"])
         line = printed
-    return walls, rss, line
+    return walls, cpus, rss, line
+
+
+BATTLES = (
+    ("battle_1", "1, fresh save"),
+    ("battle_10", "10, reached by play"),
+    ("disk_battle_1", "1, fresh save on the disk"),
+)
 
 
 def headless_section(results, machine):
     lines = []
     rows = []
-    for level in (1, 10):
-        walls, rss, line = battle_runs(results, level)
+    one_battle_rss = 0
+    for name, title in BATTLES:
+        walls, cpus, rss, line = battle_runs(results, name)
         if not walls:
             continue
+        if name == "battle_1":
+            one_battle_rss = rss
         seconds = game_seconds(line)
-        wall = median(walls)
+        wall, cpu = median(walls), median(cpus)
         speed = f"**{seconds / wall:,.0f}x**" if seconds else "–"
+        cpu_speed = f"{seconds / cpu:,.0f}x" if seconds and cpu else "–"
         shown = "–" if seconds is None else f"{seconds:g}"
-        rows.append(f"| {level} | {shown} | {ms(wall * 1000)} ms | {len(walls)} | {speed} | "
+        rows.append(f"| {title} | {shown} | {ms(wall * 1000)} ms | {speed} | "
+                    f"{ms(cpu * 1000)} ms | {cpu_speed} | {len(walls)} | "
                     f"{rss / 1024:.1f} MiB | `{json.dumps(line)}` |")
     if rows:
         lines += [
             "Battles of the real scene (assets/scenes/main.json) played by the built-in player, "
-            "`shipguard --headless --autoplay --battles 1 --seed 1` with a fresh save whose "
-            "\"CurrentLevel\" is the battle's number. The wall time is the whole process "
-            "(start-up and menu included), median of the runs; game seconds are the player's "
-            "own figure. Peak resident memory is the largest of the runs: the memory of a full "
-            "battle.",
+            "each run a whole process: `shipguard --headless --autoplay --battles 1 --seed 1`. "
+            "Battle 1 starts from a fresh save (none at all), so the run includes the save's "
+            "creation, the menu and the wheel; battle 10 from a copy of the save the player left "
+            "once it had won battles 1 to 9 (one battle a process, the n-th with `--seed n`, so that "
+            "a lost battle is played again differently), with the statistics and coins it earned. The wall time is the whole process, median of the runs; the "
+            "processor time (user and system) is the same runs' median, the wall time less the "
+            "waits for a core on a busy machine. Game seconds are the player's own figure. Peak "
+            "resident memory is the largest of the runs. "
+            + ("The saves of the first two rows live in a memory file system (/dev/shm): a "
+               "fresh save's creation and the game's flushes wait for the disk (fdatasync), "
+               "which the last row shows." if machine.get("saves_in_memory") else ""),
             "",
-            "| battle | game seconds | wall time | runs | game seconds per wall second | "
-            "peak resident memory | the player's line |",
-            "|---:|---:|---:|---:|---:|---:|---|",
+            "| battle | game seconds | wall time | game seconds per wall second | processor "
+            "time | per processor second | runs | peak resident memory | the player's line |",
+            "|---|---:|---:|---:|---:|---:|---:|---:|---|",
         ] + rows
-    if len(rows) < 2:
+    if machine.get("battle10_pending"):
+        lines += ["", f"**Pending** for battle 10: {machine['battle10_pending']}."]
+    elif len(rows) < 2:
         why = machine.get("autoplay_pending") or "the built-in player printed no battle line"
         lines.append(f"**Pending** for the battles missing above: {why}.")
         standin = load(results / "battle_standin.json")
@@ -220,6 +235,63 @@ def headless_section(results, machine):
                 f"**{seconds / wall:,.0f}x** real time; peak resident memory "
                 f"{standin['max_rss_kib'] / 1024:.1f} MiB.",
             ]
+    thirty = load(results / "thirty_battles.json")
+    played = battle_lines(results / "thirty_battles.out")
+    if thirty and one_battle_rss:
+        rss = thirty["max_rss_kib"]
+        won = sum(1 for line in played if line.get("result") == "victory")
+        lines += [
+            "",
+            f"Thirty battles in one process (`--battles 30 --seed 1`, a fresh save; {len(played)} "
+            f"battle lines, {won} victories, every one a scene reload): peak resident memory "
+            f"{rss / 1024:.1f} MiB against {one_battle_rss / 1024:.1f} MiB for battle 1 alone, "
+            f"**{(rss / one_battle_rss - 1) * 100:+.1f}%**; wall time {ms(thirty['median_ms'])} ms.",
+        ]
+    return lines
+
+
+def battle_lines(out_path):
+    """Every JSON line the built-in player printed."""
+    try:
+        text = out_path.read_text()
+    except OSError:
+        return []
+    found = []
+    for raw in text.splitlines():
+        if raw.strip().startswith("{"):
+            try:
+                found.append(json.loads(raw))
+            except ValueError:
+                continue
+    return found
+
+
+def profile_section(results):
+    before, after = load(PROFILE_BEFORE), load(results / "profile_battle_1.json")
+    if not after:
+        return ["The profile did not run (it needs valgrind; see scripts/bench's output)."]
+    lines = [
+        "Where the instructions of the headless battle 1 go (the whole process as above, "
+        "`valgrind --tool=callgrind`, counts inclusive of everything a function calls, the "
+        "process's own scaffolding left out; bench/callgrind_top.py). Instruction counts are "
+        "steady on a busy machine, unlike times.",
+        "",
+    ]
+    for profile in (before, after):
+        if not profile:
+            continue
+        lines += [
+            f"{profile['label']}: **{profile['total_ir'] / 1e6:,.0f} million instructions**.",
+            "",
+            "| share | instructions | function |",
+            "|---:|---:|---|",
+        ]
+        for e in profile["entries"]:
+            lines.append(f"| {e['share'] * 100:.1f}% | {e['ir'] / 1e6:,.1f} M | `{e['function']}` |")
+        lines.append("")
+    if before:
+        lines.append(f"The whole process: {before['total_ir'] / after['total_ir']:.1f}x fewer "
+                     "instructions than before.")
     return lines
 
 
@@ -231,17 +303,20 @@ def startup_section(results, machine):
         + (" (a stand-in: the game's own scene is not there yet)" if machine.get("menu_standin") else "")
         + ". Median of the runs.",
         "",
-        "| mode | median | fastest | runs | peak resident memory |",
-        "|---|---:|---:|---:|---:|",
+        "| mode | median | fastest | runs | peak resident memory | shared libraries |",
+        "|---|---:|---:|---:|---:|---:|",
     ]
-    for mode, name in (("headless", "startup_headless.json"),
-                       ("window (Xvfb, software renderer, sprites rasterised)", "startup_window.json")):
+    for mode, name, libraries in (
+            ("headless (`shipguard`)", "startup_headless.json", "libraries_headless"),
+            ("window (`shipguard` handing over to `shipguard-window`; Xvfb, software renderer, "
+             "sprites rasterised)", "startup_window.json", "libraries_window")):
         probe = load(results / name)
+        count = machine.get(libraries) or "–"
         if probe and probe.get("status") == 0:
             lines.append(f"| {mode} | {ms(probe['median_ms'])} ms | {ms(probe['min_ms'])} ms | "
-                         f"{probe['runs']} | {probe['max_rss_kib'] / 1024:.1f} MiB |")
+                         f"{probe['runs']} | {probe['max_rss_kib'] / 1024:.1f} MiB | {count} |")
         else:
-            lines.append(f"| {mode} | did not run | | | |")
+            lines.append(f"| {mode} | did not run | | | | |")
     return lines
 
 
@@ -294,6 +369,7 @@ def main():
     ]
     doc += frames_section(frames, load(results / "frames_process.json"))
     doc += ["", "## Headless speed", ""] + headless_section(results, machine)
+    doc += ["", "## Where the headless run's time goes", ""] + profile_section(results)
     doc += ["", "## Start-up", ""] + startup_section(results, machine)
     doc += [
         "",

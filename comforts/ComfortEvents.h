@@ -13,6 +13,10 @@ struct GameSpeedChanged {
     int speed;
 };
 
+/// The player asked for a copy of the run so far ("Save replay"): the program keeps it beside
+/// the save (a browser downloads it).
+struct ReplaySaveAsked {};
+
 /// A preference stepper changed its value; `cue` is the scene's name for what to play.
 struct PreferenceChanged {
     std::string cue;

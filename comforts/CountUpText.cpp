@@ -25,12 +25,14 @@ void CountUpText::reflect(engine::FieldVisitor& f) {
     f.field("label", label);
     f.field("delay", delay);
     f.field("seconds", seconds);
+    f.field("fromZero", fromZero);
     f.field("shown", shown);
 }
 
 void CountUpText::onFirstFrame() {
-    show(numberIn(source->text, 0));
-    seen_ = {{world().time().now(), shown}};
+    const int start = numberIn(source->text, 0);
+    show(fromZero ? 0 : start);
+    seen_ = {{world().time().now(), start}};
 }
 
 void CountUpText::onFrame() {

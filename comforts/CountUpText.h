@@ -2,7 +2,9 @@
 // The coin counter as the player sees it: `label` counts up to the number that `source` (the
 // wallet's own counter, kept hidden) shows, `delay` seconds late, so the figure rises as the
 // flying coins arrive, and takes `seconds` to catch up with a gain. Spending shows at once.
-// Display only: the wallet's count and its label stay as the wallet writes them.
+// Display only: the wallet's count and its label stay as the wallet writes them. With
+// `fromZero` the label starts at 0 and counts up to the figure the source holds when it comes
+// into view (an end screen's tally).
 #include <deque>
 #include <utility>
 
@@ -20,6 +22,7 @@ class CountUpText : public engine::Component {
     engine::Ref<engine::Text> label;
     float delay = 0.7f;
     float seconds = 0.5f;
+    bool fromZero = false;
     /// The number shown now.
     int shown = 0;
 

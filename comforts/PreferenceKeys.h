@@ -18,6 +18,9 @@ inline constexpr const char* kPrefReducedFlashes = "reducedFlashes";
 inline constexpr float kReducedFlashStrength = 0.3f;
 /// int 1..3, default 1: engine frames per paced step in a battle (the speed control).
 inline constexpr const char* kPrefGameSpeed = "gameSpeed";
+/// int 0/1, default 0: the last battle ended in victory and Play has not been pressed since
+/// (the menu's Play swells to say it is the next tap).
+inline constexpr const char* kPrefLastBattleWon = "lastBattleWon";
 
 inline constexpr int kSoundOnDefault = 1;
 inline constexpr float kSoundVolumeDefault = 0.8f;

@@ -8,11 +8,13 @@
 #include "comforts/HintSequence.h"
 #include "comforts/HullAlarm.h"
 #include "comforts/LevelUpBanner.h"
+#include "comforts/PlayNudge.h"
 #include "comforts/PreferenceChoice.h"
 #include "comforts/PreferenceStepper.h"
 #include "comforts/PreferenceToggle.h"
 #include "comforts/RangeRing.h"
 #include "comforts/SaveFolderText.h"
+#include "comforts/SaveReplayButton.h"
 #include "comforts/SpinRefusal.h"
 #include "comforts/WaveBanner.h"
 #include "comforts/WheelTicks.h"
@@ -21,12 +23,13 @@ namespace comforts {
 
 void registerBehaviours(engine::Registry& registry) {
     // Speed, settings, hints, a tank's reach, the striped cooling gauge, the wheel's ticks, the
-    // wave banner.
+    // wave banner, Play's nudge after a win.
     registry.add<GameSpeed>();
     registry.add<PreferenceToggle>();
     registry.add<PreferenceChoice>();
     registry.add<PreferenceStepper>();
     registry.add<SaveFolderText>();
+    registry.add<SaveReplayButton>();
     registry.add<FirstRunHint>();
     registry.add<RangeRing>();
     registry.add<CoolingStripes>();
@@ -35,6 +38,7 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<EscapeCloses>();
     registry.add<SpinRefusal>();
     registry.add<HintSequence>();
+    registry.add<PlayNudge>();
     // What a battle feels like: the hull alarm, the level-up banner, the counting wallet.
     registry.add<HullAlarm>();
     registry.add<LevelUpBanner>();

@@ -15,6 +15,7 @@ class Config {
         return it == values_.end() ? fallback : it->second;
     }
     bool has(const std::string& key) const { return values_.count(key) != 0; }
+    const std::map<std::string, std::string>& values() const { return values_; }
     void erase(const std::string& key) { values_.erase(key); }
 
   private:

@@ -88,9 +88,11 @@ void Log::emit(LogLevel level, const std::string& raw) {
     if (capture_) lines_.push_back({level, line});
     if (quiet_) return;
     const bool warning = level == LogLevel::Warning;
+    const std::string note = warning && warningNote_ ? warningNote_() : std::string();
     // Written by length: a NUL in a line would end it early.
     std::fprintf(out_, "%s", warning ? "warning: " : "");
     std::fwrite(line.data(), 1, line.size(), out_);
+    if (!note.empty()) std::fprintf(out_, " %s", note.c_str());
     std::fputc('\n', out_);
     // A crash must not lose the lines that explain it.
     std::fflush(out_);

@@ -50,6 +50,9 @@ class Log {
     }
     /// Silences the output stream (captured lines are still kept).
     void setQuiet(bool on) { quiet_ = on; }
+    /// Something to say after every warning line written out from now on ("replay FILE at
+    /// frame N"), or an empty function for nothing. Captured lines stay as written.
+    void setWarningNote(std::function<std::string()> note) { warningNote_ = std::move(note); }
     /// Warnings also go to standard error (for a log kept in a file).
     void setWarningsToStderr(bool on) { warningsToStderr_ = on; }
 
@@ -72,6 +75,7 @@ class Log {
     bool ownsFile_ = false;
     bool capture_ = false;
     bool quiet_ = false;
+    std::function<std::string()> warningNote_;
     bool warningsToStderr_ = false;
     std::vector<Line> lines_;
 };

@@ -227,6 +227,13 @@ void ForgivingStore::resume() {
     if (tell_) tell_(kNoticeResumed);
 }
 
+std::map<std::string, StoredValue> ForgivingStore::entries() const {
+    std::map<std::string, StoredValue> all = inner_->entries();
+    for (const auto& [key, value] : shadow_.entries())
+        all[key] = value;
+    return all;
+}
+
 bool ForgivingStore::hasKey(const std::string& key) const {
     return shadow_.hasKey(key) || inner_->hasKey(key);
 }

@@ -27,6 +27,7 @@ class ForgivingStore final : public SettingsStore {
     void setInt(const std::string& key, int value) override;
     void setFloat(const std::string& key, float value) override;
     void flush() override;
+    std::map<std::string, StoredValue> entries() const override;
     bool failed() const { return failed_; }
     /// From now on writes and flushes stay in memory without reaching the inner store or the
     /// log (for a store known to be read-only, already reported by the caller).

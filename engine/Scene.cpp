@@ -234,6 +234,18 @@ void Scene::OrderedList::add(Component& c, std::uint64_t serial) {
     serials_.push_back(serial);
 }
 
+void Scene::OrderedList::insert(Component& c, std::uint64_t serial) {
+    const std::size_t at = indexAfter(serial);
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), &c);
+    serials_.insert(serials_.begin() + static_cast<std::ptrdiff_t>(at), serial);
+}
+
+std::size_t Scene::OrderedList::indexAfter(std::uint64_t serial) const {
+    if (serials_.empty() || serials_.back() <= serial) return serials_.size();
+    return static_cast<std::size_t>(std::upper_bound(serials_.begin(), serials_.end(), serial) -
+                                    serials_.begin());
+}
+
 void Scene::OrderedList::remove(std::uint64_t serial) {
     auto it = std::lower_bound(serials_.begin(), serials_.end(), serial);
     if (it != serials_.end() && *it == serial)
@@ -262,9 +274,8 @@ void Scene::OrderedList::compact() {
 void Scene::registerComponent(Component& c) {
     const std::uint64_t serial = nextSerial_++;
     c.sceneSerial_ = serial;
-    c.sceneLists_ = kAwaitingFirstFrame;
+    c.sceneLists_ = 0;
     behaviours_.add(c, serial);
-    awaitingFirstFrame_.add(c, serial);
     const unsigned moments = c.repeatingMoments();
     if (moments & Component::kFrameMoment) {
         c.sceneLists_ |= kFrameTicked;
@@ -283,6 +294,25 @@ void Scene::registerComponent(Component& c) {
         c.sceneLists_ |= kCamera;
         cameras_.add(c, serial);
     }
+    for (auto& typed : typedLists_)
+        if (typed && typed->isOfType(c)) typed->list.add(c, serial);
+}
+
+std::size_t Scene::nextTypeSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+const Scene::OrderedList& Scene::typedList(std::size_t slot, TypeTest isOfType) const {
+    if (slot >= typedLists_.size()) typedLists_.resize(slot + 1);
+    if (!typedLists_[slot]) {
+        auto typed = std::make_unique<TypedList>();
+        typed->isOfType = isOfType;
+        for (Component* c : behaviours_.items())
+            if (c && isOfType(*c)) typed->list.add(*c, c->sceneSerial_);
+        typedLists_[slot] = std::move(typed);
+    }
+    return typedLists_[slot]->list;
 }
 
 void Scene::unregisterComponent(Component& c) {
@@ -293,8 +323,16 @@ void Scene::unregisterComponent(Component& c) {
     if (c.sceneLists_ & kPhysicsTicked) physicsTicked_.remove(serial);
     if (c.sceneLists_ & kEffect) effects_.remove(serial);
     if (c.sceneLists_ & kCamera) cameras_.remove(serial);
+    for (auto& typed : typedLists_)
+        if (typed) typed->list.remove(serial);
     c.sceneSerial_ = 0;
     c.sceneLists_ = 0;
+}
+
+void Scene::awaitFirstFrame(Component& c) {
+    if (c.sceneSerial_ == 0 || c.started_ || (c.sceneLists_ & kAwaitingFirstFrame)) return;
+    c.sceneLists_ |= kAwaitingFirstFrame;
+    awaitingFirstFrame_.insert(c, c.sceneSerial_);
 }
 
 void Scene::markStarted(std::size_t awaitingIndex) {
@@ -344,6 +382,7 @@ void Scene::runMoments(const std::vector<GameObject*>& objects) {
             Component* c = o->components_[i].get();
             if (!o->activeInScene_ || c->created_) continue;
             c->created_ = true;
+            awaitFirstFrame(*c);
             world_->guarded(c, "onCreate", [c] { c->onCreate(); });
         }
     for (GameObject* o : objects)
@@ -497,6 +536,8 @@ void Scene::compact() {
     physicsTicked_.compact();
     effects_.compact();
     cameras_.compact();
+    for (auto& typed : typedLists_)
+        if (typed) typed->list.compact();
 }
 
 }  // namespace engine

@@ -72,10 +72,28 @@ class Scene {
     /// Every behaviour of the scene's objects in load/creation order (templates excluded).
     /// Entries of destroyed behaviours are nullptr until compacted at the frame's end.
     const std::vector<Component*>& behaviours() const { return behaviours_.items(); }
+    /// The behaviours of type T or derived from it, as behaviours() would list them (nullptr
+    /// entries included). The list is made on the first ask and kept up to date as behaviours
+    /// come and go, so a look-up by type costs one step per behaviour of that type instead of
+    /// a cast of every behaviour.
+    template <class T>
+    const std::vector<Component*>& behavioursOf() const {
+        return typedList(typeSlot<T>(),
+                         [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; })
+            .items();
+    }
 
   private:
     friend class GameObject;
     friend class World;
+    using TypeTest = bool (*)(const Component&);
+    /// A number per behaviour type asked for by behavioursOf(), the same in every scene.
+    static std::size_t nextTypeSlot();
+    template <class T>
+    static std::size_t typeSlot() {
+        static const std::size_t slot = nextTypeSlot();
+        return slot;
+    }
     struct PendingDestroy {
         ObjectRef object;
         double dueTime;
@@ -88,6 +106,12 @@ class Scene {
     class OrderedList {
       public:
         void add(Component& c, std::uint64_t serial);
+        /// As add(), for a behaviour registered earlier than the last entry: its place by
+        /// `serial`, entries after it moving up one.
+        void insert(Component& c, std::uint64_t serial);
+        /// The index of the first entry registered after `serial`.
+        std::size_t indexAfter(std::uint64_t serial) const;
+        std::uint64_t serialAt(std::size_t i) const { return serials_[i]; }
         /// Nulls the entry registered as `serial`, if the list holds it.
         void remove(std::uint64_t serial);
         void clearAt(std::size_t i);
@@ -108,8 +132,16 @@ class Scene {
     static constexpr unsigned kEffect = 1u << 3;
     static constexpr unsigned kCamera = 1u << 4;
 
+    struct TypedList {
+        TypeTest isOfType = nullptr;
+        OrderedList list;
+    };
+    const OrderedList& typedList(std::size_t slot, TypeTest isOfType) const;
+
     void registerTree(GameObject& root);
     void registerComponent(Component& c);
+    /// A behaviour just created joins the behaviours waiting for their first frame.
+    void awaitFirstFrame(Component& c);
     void unregisterComponent(Component& c);
     /// Called by the World when a behaviour had its first frame: it leaves the waiting list.
     void markStarted(std::size_t awaitingIndex);
@@ -137,11 +169,16 @@ class Scene {
     // The frame's phases walk only the lists that concern them, each in registration order
     // (a sublist of behaviours_), so a behaviour without the moment costs nothing.
     OrderedList behaviours_;
-    OrderedList awaitingFirstFrame_;  // not started yet, active or not
-    OrderedList frameTicked_;         // types that define onFrame
-    OrderedList physicsTicked_;       // types that define onPhysicsTick
-    OrderedList effects_;             // particle effects, simulated every frame
+    // Created (so active, or active once) and not started yet. Active in a running scene
+    // means created, so the first frames miss nothing by leaving out the never active.
+    OrderedList awaitingFirstFrame_;
+    OrderedList frameTicked_;    // types that define onFrame
+    OrderedList physicsTicked_;  // types that define onPhysicsTick
+    OrderedList effects_;        // particle effects, simulated every frame
     OrderedList cameras_;
+    // By type slot, filled on demand by behavioursOf(), then kept like the lists above. Each
+    // list stays where it is while others are added: a caller may be walking it.
+    mutable std::vector<std::unique_ptr<TypedList>> typedLists_;
     std::uint64_t nextSerial_ = 1;
     std::vector<PendingDestroy> pendingDestroy_;
     bool started_ = false;

@@ -9,6 +9,14 @@
 
 namespace engine {
 
+/// One stored value as it was written: an int, or a float.
+struct StoredValue {
+    bool isFloat = false;
+    int i = 0;
+    float f = 0;
+    bool operator==(const StoredValue&) const = default;
+};
+
 class SettingsStore {
   public:
     virtual ~SettingsStore() = default;
@@ -20,6 +28,8 @@ class SettingsStore {
     virtual void setFloat(const std::string& key, float value) = 0;
     /// Makes every write so far durable.
     virtual void flush() = 0;
+    /// Every key with its value as written (a replay starts from them).
+    virtual std::map<std::string, StoredValue> entries() const = 0;
 };
 
 /// For tests: nothing reaches a disk; flush() only counts.
@@ -31,6 +41,7 @@ class MemoryStore final : public SettingsStore {
     void setInt(const std::string& key, int value) override;
     void setFloat(const std::string& key, float value) override;
     void flush() override { ++flushes_; }
+    std::map<std::string, StoredValue> entries() const override { return values_; }
     int flushCount() const { return flushes_; }
     /// Removes a key (tests only; the game never deletes).
     void erase(const std::string& key);
@@ -38,12 +49,7 @@ class MemoryStore final : public SettingsStore {
     const std::vector<std::string>& writeOrder() const { return writeOrder_; }
 
   private:
-    struct Value {
-        bool isFloat;
-        int i;
-        float f;
-    };
-    std::map<std::string, Value> values_;
+    std::map<std::string, StoredValue> values_;
     std::vector<std::string> writeOrder_;
     int flushes_ = 0;
 };
@@ -81,6 +87,7 @@ class SqliteStore final : public SettingsStore {
     void setInt(const std::string& key, int value) override;
     void setFloat(const std::string& key, float value) override;
     void flush() override;
+    std::map<std::string, StoredValue> entries() const override;
 
   private:
     struct Impl;

@@ -32,11 +32,7 @@ constexpr const char* kUpsert =
     " ON CONFLICT(key) DO UPDATE SET is_float = excluded.is_float,"
     " int_value = excluded.int_value, float_value = excluded.float_value";
 
-struct Value {
-    bool isFloat = false;
-    int i = 0;
-    float f = 0;
-};
+using Value = StoredValue;
 
 /// Damage shows as these codes; every other failure (permissions, a full disk, a lock held by
 /// another process) says nothing against the file itself.
@@ -380,6 +376,10 @@ void SqliteStore::setInt(const std::string& key, int value) {
 
 void SqliteStore::setFloat(const std::string& key, float value) {
     impl_->write(key, {true, 0, value});
+}
+
+std::map<std::string, StoredValue> SqliteStore::entries() const {
+    return impl_->cache;
 }
 
 void SqliteStore::flush() {

@@ -72,6 +72,13 @@ World::~World() {
     discardScene();
 }
 
+void World::replaceStores(std::unique_ptr<SettingsStore> settings,
+                          std::unique_ptr<SettingsStore> preferences) {
+    if (scene_) throw EngineError("the stores can be replaced only before the first scene");
+    settings_ = std::move(settings);
+    preferences_ = std::move(preferences);
+}
+
 // --- scenes ----------------------------------------------------------------------------------
 
 Scene& World::scene() const {
@@ -165,6 +172,7 @@ void World::run(int frames, float dt) {
 }
 
 void World::frame(float dt) {
+    if (frameObserver_) frameObserver_->beforeFrame(*this, dt);
     dt = std::max(0.0f, dt);
     struct FrameScope {
         bool& flag;
@@ -202,15 +210,27 @@ void World::frame(float dt) {
     drawOrderFresh_ = false;
 }
 
-// The waiting list holds exactly the behaviours not started yet, in scene order.
+// The waiting list holds the behaviours created and not started yet, in scene order. The walk
+// goes by registration number, as a walk of every behaviour would: a moment may create one
+// registered earlier (an object set active), which joins at its place and is reached if the
+// walk has not passed it; behaviours registered during the walk wait for the next one.
 void World::runFirstFrames() {
     auto& list = scene_->awaitingFirstFrame_;
-    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    const std::uint64_t registeredBefore = scene_->nextSerial_;
+    for (std::size_t i = 0; i < list.size() && list.serialAt(i) < registeredBefore;) {
         Component* c = list[i];
-        if (!c || !c->object().activeInScene()) continue;
-        c->started_ = true;
-        scene_->markStarted(i);
-        guarded(c, "onFirstFrame", [c] { c->onFirstFrame(); });
+        const std::uint64_t serial = list.serialAt(i);
+        if (c && c->object().activeInScene()) {
+            c->started_ = true;
+            scene_->markStarted(i);
+            const std::size_t size = list.size();
+            guarded(c, "onFirstFrame", [c] { c->onFirstFrame(); });
+            if (list.size() != size) {
+                i = list.indexAfter(serial);
+                continue;
+            }
+        }
+        ++i;
     }
     list.compact();
 }

@@ -40,6 +40,16 @@ struct Platform {
     std::unique_ptr<SettingsStore> preferences;
 };
 
+class World;
+
+/// Told of every frame just before it runs, with the input it is about to see (a recording
+/// of a run writes it down). It must not change the World.
+class FrameObserver {
+  public:
+    virtual ~FrameObserver() = default;
+    virtual void beforeFrame(const World& world, float dt) = 0;
+};
+
 class World {
   public:
     explicit World(Platform platform = {});
@@ -48,6 +58,7 @@ class World {
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Input& input() { return input_; }
+    const Input& input() const { return input_; }
     Random& random() { return random_; }
     Log& log() { return *log_; }
     SettingsStore& settings() { return *settings_; }
@@ -59,6 +70,11 @@ class World {
     SettingsStore& preferences() { return *preferences_; }
     /// The game's typed facts and their listeners; see engine/EventBus.h.
     EventBus& events() { return events_; }
+    /// Puts `settings` and `preferences` in place of the stores given at construction, for a
+    /// program that opens its save only once the first scene has built. Only before any scene
+    /// has started (a scene's builder may call it): a running scene has read the old stores.
+    void replaceStores(std::unique_ptr<SettingsStore> settings,
+                       std::unique_ptr<SettingsStore> preferences);
 
     // --- scenes ---------------------------------------------------------------------------
     /// Builds a scene by name (the loader, or a test's code). The World calls it at load and
@@ -103,6 +119,8 @@ class World {
     // --- the frame loop -------------------------------------------------------------------
     /// Runs one frame of `dt` unscaled seconds (engine/README.md lists the order).
     void frame(float dt);
+    /// The one observer of every frame, or nullptr; it must outlive its frames.
+    void setFrameObserver(FrameObserver* observer) { frameObserver_ = observer; }
     /// Runs `frames` frames of `dt` each.
     void run(int frames, float dt = 1.0f / 60);
 
@@ -148,6 +166,7 @@ class World {
     Time time_;
     Config config_;
     Input input_;
+    FrameObserver* frameObserver_ = nullptr;
     Random random_;
     std::unique_ptr<Log> log_;
     std::unique_ptr<SettingsStore> settings_;

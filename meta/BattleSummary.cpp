@@ -10,7 +10,8 @@
 namespace meta {
 
 namespace {
-constexpr const char* kDot = " \u00B7 ";
+// A no-break space before the dot: a wrapped line never starts with one.
+constexpr const char* kDot = "\u00A0\u00B7 ";
 }  // namespace
 
 void BattleSummary::reflect(engine::FieldVisitor& f) {

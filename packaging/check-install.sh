@@ -28,6 +28,13 @@ run_installed() {
         --log "$work/run.log" --dump "$work/dump.json") ||
         { cat "$work/run.log" >&2; fail "the installed program did not run headless"; }
     grep -q '"scene": "main"' "$work/dump.json" || fail "the installed program ran no main scene"
+    if [ -e "$build/app/shipguard-window" ]; then
+        # A window run is handed to the installed window program.
+        (cd "$work" && env -u SHIPGUARD_ASSETS HOME="$work/home" SDL_VIDEODRIVER=dummy \
+            SDL_AUDIODRIVER=dummy "$prefix/bin/shipguard" --run-for 0.2 \
+            --save "$work/save/progress.db" --log "$work/run.log") ||
+            { cat "$work/run.log" >&2; fail "the installed program opened no window"; }
+    fi
     rm -rf "$work/save" "$work/dump.json" "$work/run.log"
 }
 
@@ -44,6 +51,9 @@ for file in \
     "share/metainfo/$id.metainfo.xml"; do
     [ -e "$prefix/$file" ] || fail "missing from the install tree: $file"
 done
+if [ -e "$build/app/shipguard-window" ]; then
+    [ -x "$prefix/libexec/shipguard/shipguard-window" ] || fail "missing: the window program"
+fi
 if [ -e "$build/packaging/$id.png" ]; then
     [ -e "$prefix/share/icons/hicolor/256x256/apps/$id.png" ] || fail "missing: the 256 px icon"
 fi

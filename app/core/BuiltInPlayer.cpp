@@ -36,6 +36,9 @@ using progression::TankKind;
 constexpr const char* kNewTankText = "new tower";
 /// The wheel picture is taken a second into the spin, while the disc turns fast.
 constexpr int kWheelPictureFrames = 60;
+/// The victory picture waits three seconds, until the coins earned have counted up; the
+/// player holds its press on the screen's button until then.
+constexpr int kTallyPictureFrames = 180;
 
 /// The kind a candidate card shows: the last of its kind flags, as its offer is made last.
 TankKind shownKind(const progression::CardManager& card) {
@@ -246,7 +249,8 @@ bool BuiltInPlayer::capture(engine::World& world, const View& view) {
         case Screen::Pause:
             return captures_.ask("pause");
         case Screen::Victory:
-            return captures_.ask("victory");
+            if (captures_.asked("victory")) return false;
+            return settledFrames_ < kTallyPictureFrames || captures_.ask("victory");
         case Screen::Defeat:
             return captures_.ask("defeat");
         default:

@@ -3,6 +3,7 @@
 // files live in memory until it copies them out (the browser's IndexedDB folder) can copy them
 // right after the game has made its writes durable.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ class FlushNotifyingStore final : public engine::SettingsStore {
     void flush() override {
         inner_->flush();
         afterFlush_();
+    }
+    std::map<std::string, engine::StoredValue> entries() const override {
+        return inner_->entries();
     }
 
   private:

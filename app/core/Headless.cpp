@@ -39,6 +39,35 @@ void runFrames(Game& game, Autoplayer* player) {
     }
 }
 
+/// Plays the replay's frames, then says how its end compares with the recording's: 0 when it
+/// matched or the recording was cut off (nothing to compare), 1 when it differed.
+int replayFrames(Game& game, const Replay& replay) {
+    long long played = 0;
+    for (const FrameInput& frame : replay.frames) {
+        if (stopSignal) break;
+        feedRecordedFrame(game.world(), frame);
+        game.world().frame(frame.dt);
+        ++played;
+    }
+    game.writeDump();
+    const std::string frames = std::to_string(played) + " frames";
+    if (stopSignal) return 128 + stopSignal;
+    if (!replay.end) {
+        std::cout << "replay: " << frames
+                  << "; the recording was cut off there, without its end to compare\n";
+        return 0;
+    }
+    const std::string hash = stateHash(game.world());
+    if (replay.end->frames == played && replay.end->stateHash == hash) {
+        std::cout << "replay: " << frames << ", the end matches the recording\n";
+        return 0;
+    }
+    std::cout << "replay: " << frames << ", the end differs from the recording's ("
+              << replay.end->frames << " frames): state " << hash << ", recorded "
+              << replay.end->stateHash << "\n";
+    return 1;
+}
+
 }  // namespace
 
 int runHeadless(const Options& options) {
@@ -46,8 +75,10 @@ int runHeadless(const Options& options) {
     std::signal(SIGTERM, onStopSignal);
     try {
         Game game(options);
+        if (const Replay* replay = game.replay()) return replayFrames(game, *replay);
         auto player = makeAutoplayer(options, game.world(), std::cout);
         runFrames(game, player.get());
+        game.finishRecording();
         game.flush();
         game.writeDump();
         return stopSignal ? 128 + stopSignal : 0;

@@ -43,6 +43,10 @@ const OptionInfo kOptions[] = {
      "player meets"},
     {"--windowed", nullptr, "window mode: start in a window (this run only)"},
     {"--fullscreen", nullptr, "window mode: start fullscreen (this run only)"},
+    {"--record", "FILE", "record the run as a replay: its start and every frame's input"},
+    {"--replay", "FILE",
+     "play a replay headless (the player's save untouched) and say whether it ended as "
+     "recorded"},
     {"--cheats", nullptr, "developer aids a player's game does not offer (space: +100 coins)"},
     {"--version", nullptr, "show the version"},
     {"--help", nullptr, "show this list"},
@@ -167,6 +171,8 @@ class Parser {
         if (name == "--log") return o.logPath;
         if (name == "--analytics") return o.analyticsPath;
         if (name == "--capture") return o.captureFolder;
+        if (name == "--record") return o.recordPath;
+        if (name == "--replay") return o.replayPath;
         return o.screenshotPath;
     }
 
@@ -186,6 +192,12 @@ std::string checkCombinations(const Options& o) {
     if (!o.captureFolder.empty() && !o.autoplay) return "--capture works with --autoplay only";
     if (!o.captureFolder.empty() && o.headless)
         return "--capture needs the window: leave out --headless";
+    if (!o.replayPath.empty()) {
+        if (!o.headless) return "--replay plays headless for now: add --headless";
+        if (o.autoplay) return "--replay plays the recorded input: leave out --autoplay";
+        if (o.seed) return "--replay takes its seed from the replay: leave out --seed";
+        if (!o.recordPath.empty()) return "--record and --replay exclude each other";
+    }
     if (o.fullscreen && o.headless)
         return std::string(*o.fullscreen ? "--fullscreen" : "--windowed") +
                " needs the window: leave out --headless";

@@ -44,6 +44,10 @@ struct Options {
     bool version = false;
     /// Developer aids a player's game does not offer: the space bar's 100 coins.
     bool cheats = false;
+    /// Where the run's replay is recorded; empty for none.
+    std::string recordPath;
+    /// The replay to play instead of a run of one's own; empty for none.
+    std::string replayPath;
 };
 
 /// What the defaults are made from (the process environment, or a test's).

@@ -20,8 +20,8 @@ std::string problemWithInput(const std::string& option, const std::string& path)
     return {};
 }
 
-/// `folderMadeLater`: the folder is made by the run itself (the save's, for the analytics
-/// lines beside it), so a missing one is no fault.
+/// `folderMadeLater`: the folder is made by the run itself (the save's, for the files beside
+/// it), so a missing one is no fault.
 std::string problemWithOutput(const std::string& option, const std::string& path,
                               bool folderMadeLater = false) {
     if (path.empty()) return {};
@@ -47,12 +47,16 @@ std::string problemWithOutput(const std::string& option, const std::string& path
 }  // namespace
 
 std::string checkPaths(const Options& o) {
-    const bool analyticsBesideSave =
-        fs::path(o.analyticsPath).parent_path() == fs::path(o.savePath).parent_path();
+    // The window's default log and the default analytics file lie in the save's folder, which
+    // a first start has yet to make.
+    const auto besideSave = [&o](const std::string& path) {
+        return fs::path(path).parent_path() == fs::path(o.savePath).parent_path();
+    };
     for (const std::string& problem :
-         {problemWithInput("--scene", o.scenePath), problemWithOutput("--dump", o.dumpPath),
-          problemWithOutput("--log", o.logPath),
-          problemWithOutput("--analytics", o.analyticsPath, analyticsBesideSave)})
+         {problemWithInput("--scene", o.scenePath), problemWithInput("--replay", o.replayPath),
+          problemWithOutput("--record", o.recordPath), problemWithOutput("--dump", o.dumpPath),
+          problemWithOutput("--log", o.logPath, besideSave(o.logPath)),
+          problemWithOutput("--analytics", o.analyticsPath, besideSave(o.analyticsPath))})
         if (!problem.empty()) return problem;
     return {};
 }

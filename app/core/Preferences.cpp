@@ -40,6 +40,9 @@ Preferences::Preferences(std::string path, engine::Log& log) : path_(std::move(p
     read();
 }
 
+Preferences::Preferences(std::map<std::string, engine::StoredValue> values, engine::Log& log)
+    : log_(log), values_(std::move(values)) {}
+
 std::string Preferences::pathBeside(const std::string& savePath) {
     return (fs::path(savePath).parent_path() / kFileName).string();
 }
@@ -101,7 +104,7 @@ void Preferences::set(const std::string& key, Value value) {
 }
 
 void Preferences::flush() {
-    if (!dirty_) return;
+    if (!dirty_ || path_.empty()) return;
     std::string problem = write();
     if (problem.empty()) {
         dirty_ = false;

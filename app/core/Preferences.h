@@ -23,6 +23,8 @@ class Preferences final : public engine::SettingsStore {
     static constexpr const char* kFileName = "preferences.json";
     /// `log` must outlive the preferences (the World holds both, the log longer).
     Preferences(std::string path, engine::Log& log);
+    /// Preferences that start from `values` and never touch a file (a replay's).
+    Preferences(std::map<std::string, engine::StoredValue> values, engine::Log& log);
 
     /// The preferences file that belongs to the save at `savePath`.
     static std::string pathBeside(const std::string& savePath);
@@ -35,6 +37,7 @@ class Preferences final : public engine::SettingsStore {
     void setFloat(const std::string& key, float value) override;
     /// Writes the file when a value changed since the last successful write.
     void flush() override;
+    std::map<std::string, engine::StoredValue> entries() const override { return values_; }
     /// Called with the key after every write that changes a value.
     void onChange(std::function<void(const std::string& key)> listener) {
         listener_ = std::move(listener);
@@ -43,11 +46,7 @@ class Preferences final : public engine::SettingsStore {
     bool dirty() const { return dirty_; }
 
   private:
-    struct Value {
-        bool isFloat = false;
-        int i = 0;
-        float f = 0;
-    };
+    using Value = engine::StoredValue;
     void read();
     void set(const std::string& key, Value value);
     /// The whole file, written aside and renamed into place; the problem, or empty.

@@ -17,27 +17,65 @@
 namespace app::look {
 
 /// The behaviours of type T (or derived from it) whose objects are active in the scene, in
-/// the scene's order.
+/// the scene's order. A walk costs one step per T in the scene (the scene keeps a list per
+/// type), not one per behaviour.
 template <class T>
-std::vector<T*> activeBehaviours(const engine::Scene& scene) {
-    std::vector<T*> found;
-    for (engine::Component* c : scene.behaviours())
-        if (auto* t = dynamic_cast<T*>(c); t && t->object().activeInScene()) found.push_back(t);
-    return found;
+class ActiveOf {
+  public:
+    explicit ActiveOf(const engine::Scene& scene) : list_(&scene.behavioursOf<T>()) {}
+
+    class iterator {
+      public:
+        iterator(const std::vector<engine::Component*>* list, std::size_t at)
+            : list_(list), at_(at) {
+            skipHidden();
+        }
+        T* operator*() const { return static_cast<T*>((*list_)[at_]); }
+        iterator& operator++() {
+            ++at_;
+            skipHidden();
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return at_ != other.at_; }
+
+      private:
+        void skipHidden() {
+            while (at_ < list_->size() &&
+                   (!(*list_)[at_] || !(*list_)[at_]->object().activeInScene()))
+                ++at_;
+        }
+        const std::vector<engine::Component*>* list_;
+        std::size_t at_;
+    };
+    iterator begin() const { return {list_, 0}; }
+    iterator end() const { return {list_, list_->size()}; }
+
+  private:
+    const std::vector<engine::Component*>* list_;
+};
+
+template <class T>
+ActiveOf<T> activeBehaviours(const engine::Scene& scene) {
+    return ActiveOf<T>(scene);
 }
 
 /// The first of activeBehaviours<T>(), or nullptr.
 template <class T>
 T* firstActive(const engine::Scene& scene) {
-    for (engine::Component* c : scene.behaviours())
-        if (auto* t = dynamic_cast<T*>(c); t && t->object().activeInScene()) return t;
+    for (T* t : activeBehaviours<T>(scene))
+        return t;
     return nullptr;
 }
 
 /// How many objects carrying a T are active in the scene.
 template <class T>
 int countActive(const engine::Scene& scene) {
-    return static_cast<int>(activeBehaviours<T>(scene).size());
+    int count = 0;
+    for (T* t : activeBehaviours<T>(scene)) {
+        (void)t;
+        ++count;
+    }
+    return count;
 }
 
 /// The object is there and shown (active with all its parents).

@@ -17,7 +17,7 @@ GameWindow::GameWindow(const std::string& title, int width, int height, bool ful
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width, height, flags));
     if (!window_) throw WindowError(std::string("no window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
+    SDL_SetWindowMinimumSize(window_.get(), Viewport::kMinimumWidth, Viewport::kMinimumHeight);
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     // No accelerated driver (or the one SDL_RENDER_DRIVER names refuses the flags): any will do.

@@ -16,11 +16,6 @@ class GameWindow {
     /// whole desktop at once (a switch after creation is not seen by every GL driver at once).
     GameWindow(const std::string& title, int width, int height, bool fullscreen = false);
 
-    /// The smallest window the player can drag it to, in screen points: 0.4 of the 1080 x 1920
-    /// canvas, where the smallest label (28 reference pixels) still reads at 11 pixels.
-    static constexpr int kMinimumWidth = 432;
-    static constexpr int kMinimumHeight = 768;
-
     SDL_Window* window() const { return window_.get(); }
     SDL_Renderer* renderer() const { return renderer_.get(); }
     /// Refits the viewport to the current drawable size; call once per drawn frame.

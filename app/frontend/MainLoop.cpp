@@ -39,6 +39,10 @@ MainLoop::MainLoop(engine::World& world, const WindowOptions& options)
       sounds_(world.events(), sound_),
       speed_(world.events().listen<comforts::GameSpeedChanged>(
           [this](const comforts::GameSpeedChanged& e) { pacer_.setSpeed(e.speed); })),
+      replaySave_(world.events().listen<comforts::ReplaySaveAsked>(
+          [this](const comforts::ReplaySaveAsked&) {
+              if (options_.saveReplay) options_.saveReplay();
+          })),
       settings_(window_.window(), world.preferences(), sound_, options.fullscreen),
       lastStep_(SDL_GetPerformanceCounter()) {}
 

@@ -53,6 +53,7 @@ class MainLoop {
     GameSounds sounds_;
     /// The battle's fast-forward speed, heard from the game.
     engine::EventBus::Subscription speed_;
+    engine::EventBus::Subscription replaySave_;
     PlayerSettings settings_;
     Uint64 lastStep_;
     Uint64 lastDraw_ = 0;

@@ -10,6 +10,11 @@ class Viewport {
   public:
     /// The game's aspect: portrait 9:16.
     static constexpr float kAspect = 9.0f / 16.0f;
+    /// The smallest window the player can drag it to, in screen points: half the 1080 x 1920
+    /// canvas (the size it opens at), where the smallest labels (22 reference pixels: the
+    /// wheel's segment texts, the level caption) still read at 11 pixels.
+    static constexpr int kMinimumWidth = 540;
+    static constexpr int kMinimumHeight = 960;
 
     /// Fits the largest 9:16 rectangle, centred, into a drawable of `width` x `height` pixels.
     void fit(int width, int height);

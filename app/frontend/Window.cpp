@@ -6,12 +6,14 @@
 
 #include "app/core/Autoplay.h"
 #include "app/core/Game.h"
+#include "app/core/ReplayFolder.h"
 #include "app/core/StartupError.h"
 #include "app/frontend/MainLoop.h"
 #include "app/frontend/SdlSession.h"
 #include "app/frontend/SdlWebOpener.h"
 #include "engine/World.h"
 #include "engine/scene/SceneLoader.h"
+#include "progression/ProgressKeys.h"
 
 namespace app {
 
@@ -51,7 +53,12 @@ int runWindow(const Options& options) {
     try {
         auto web = std::make_unique<SdlWebOpener>();
         SdlWebOpener& opener = *web;
-        Game game(options, std::move(web));
+        // The last run is always recorded, so a player who meets a fault can send it.
+        Options run = options;
+        std::string noReplay;
+        if (run.recordPath.empty()) run.recordPath = lastRunReplay(run.savePath, noReplay);
+        Game game(run, std::move(web));
+        if (!noReplay.empty()) game.world().log().warn(noReplay);
         opener.attachLog(game.world().log());
         auto player = makeAutoplayer(options, game.world(), std::cout);
 
@@ -62,7 +69,16 @@ int runWindow(const Options& options) {
         window.fullscreen = options.fullscreen;
         window.cheats = options.cheats;
         window.player = player.get();
+        window.saveReplay = [&game, &run] {
+            ReplayRecorder* recorder = game.recorder();
+            if (!recorder) return;
+            recorder->writePending();
+            const int battle = game.world().settings().getInt(progression::kCurrentLevelKey,
+                                                              progression::kCurrentLevelDefault);
+            keepReplay(recorder->path(), run.savePath, battle, game.world().log());
+        };
         int status = runWindow(game.world(), window);
+        game.finishRecording();
         game.writeDump();
         return status;
     } catch (const StartupError& e) {

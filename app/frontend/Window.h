@@ -1,6 +1,7 @@
 #pragma once
 // The desktop (and, later, phone) front end: an SDL2 window that feeds input to the World,
 // runs it in fixed 1/60 s steps paced by real time, and draws what its scene holds.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,8 @@ struct WindowOptions {
     bool cheats = false;
     /// The built-in player, told after every frame; the window closes once it has finished.
     Autoplayer* player = nullptr;
+    /// Keeps a copy of the run so far when the player asks for one ("Save replay").
+    std::function<void()> saveReplay;
 };
 
 /// The program in window mode: sets up the game from the command line (app::Game), runs the

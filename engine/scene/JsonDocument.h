@@ -28,6 +28,8 @@ class JsonDocument {
     JsonDocument& operator=(const JsonDocument&) = delete;
 
     const std::string& fileName() const { return fileName_; }
+    /// The text as read.
+    const std::string& text() const { return text_; }
     const Json& root() const { return root_; }
 
     /// Where `value` (a value inside root()) starts.

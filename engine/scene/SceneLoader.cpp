@@ -2,7 +2,7 @@
 
 #include "engine/Format.h"
 #include "engine/Scene.h"
-#include "engine/scene/SceneAssembler.h"
+#include "engine/scene/ParsedScene.h"
 #include "engine/scene/SceneSources.h"
 
 namespace engine {
@@ -37,12 +37,16 @@ SceneLoader::SceneLoader(const Registry& registry, std::string assetsRoot)
     : registry_(registry), assetsRoot_(std::move(assetsRoot)) {}
 
 void SceneLoader::loadFile(Scene& scene, const std::string& path) const {
-    SceneAssembler(registry_, SceneSources::fromFile(path, assetsRoot_)).build(scene);
+    parseFile(path).build(scene);
 }
 
 void SceneLoader::loadText(Scene& scene, const std::string& text,
                            const std::string& fileName) const {
-    SceneAssembler(registry_, SceneSources::fromText(text, fileName, assetsRoot_)).build(scene);
+    ParsedScene(registry_, SceneSources::fromText(text, fileName, assetsRoot_)).build(scene);
+}
+
+ParsedScene SceneLoader::parseFile(const std::string& path) const {
+    return ParsedScene(registry_, SceneSources::fromFile(path, assetsRoot_));
 }
 
 std::string SceneLoader::pathForScene(const std::string& name) const {

@@ -6,6 +6,7 @@
 
 #include "engine/Errors.h"
 #include "engine/Registry.h"
+#include "engine/scene/ParsedScene.h"
 
 namespace engine {
 
@@ -32,6 +33,10 @@ class SceneLoader {
     /// Fills `scene` from JSON text (tests); `fileName` names it in errors.
     void loadText(Scene& scene, const std::string& text,
                   const std::string& fileName = "<inline>") const;
+    /// Reads and parses the file (by path) and its includes once, for builds to come, each of
+    /// them the scene loadFile() would make (but left half-built by a broken file, for the
+    /// caller to discard). Throws SceneError.
+    ParsedScene parseFile(const std::string& path) const;
     /// The file a scene name stands for.
     std::string pathForScene(const std::string& name) const;
 

@@ -51,6 +51,7 @@ class GameScene : public testing_support::WorldFixture {
         world->loadScene(path.stem().string());
     }
     void loadMain() { loadFile(kAssets / "scenes" / "main.json"); }
+    const engine::SceneLoader& loader() const { return loader_; }
 
     /// The object at a path from a root, active or not (a template when it starts with '@').
     engine::GameObject& at(const std::string& path) {
@@ -82,6 +83,17 @@ class GameScene : public testing_support::WorldFixture {
         std::erase_if(lines, expectedEndOfWaves);
         return lines;
     }
+
+    /// A press and its release on a point of the screen canvas, through the pointer path the
+    /// front end feeds, one frame each.
+    void tapCanvas(engine::Vec2 canvasPoint) {
+        world->input().setPointer(world->canvasToScreen(canvasPoint));
+        world->input().pointerPress();
+        step();
+        world->input().pointerRelease();
+        step();
+    }
+    void tapCanvas(const std::string& path) { tapCanvas(at(path).position().xy()); }
 
     /// Presses Play in the menu (after the menu's first frame has connected it).
     void pressPlay() {

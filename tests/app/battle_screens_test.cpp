@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
 #include "meta/CoinMaster.h"
 #include "tests/app/GameSceneFixture.h"
 
@@ -52,7 +53,8 @@ TEST_F(BattleScreens, TheDefeatScreenSaysHowFarTheBattleWentAndWhatToTry) {
     at("Canvas/Defeat").setActive(true);        // as the base does when the hull gives way
     step();
     const std::string stats = label("Canvas/Defeat/Panel/Stats");
-    EXPECT_TRUE(stats.starts_with("Battle 2 \u00B7 reached wave 1 of 5 \u00B7 ")) << stats;
+    EXPECT_TRUE(stats.starts_with("Battle 2\u00A0\u00B7 reached wave 1 of 5\u00A0\u00B7 "))
+        << stats;
     EXPECT_NE(stats.find(" kill"), std::string::npos) << stats;
     EXPECT_NE(stats.find(" coins"), std::string::npos) << stats;
     EXPECT_TRUE(label("Canvas/Defeat/Panel/Advice/Text").starts_with("You can spin the wheel (150"))
@@ -82,7 +84,7 @@ TEST_F(BattleScreens, TheVictoryScreenShowsTheBattleTheHullAndLeadsToTheMenu) {
     at("Canvas/Victory").setActive(true);
     step();
     EXPECT_TRUE(label("Canvas/Victory/Panel/Stats")
-                    .starts_with("Battle 1 won \u00B7 0 kills \u00B7 hull 100/100"))
+                    .starts_with("Battle 1 won\u00A0\u00B7 0 kills\u00A0\u00B7 hull 100/100"))
         << label("Canvas/Victory/Panel/Stats");
     EXPECT_EQ(label("Canvas/Victory/Panel/Next/Label"), "To the menu");
 }
@@ -115,17 +117,46 @@ TEST_F(MenuScreen, ATapOnTheDisabledSpinSaysItCostsMoreThanTheWalletHolds) {
     waitForNewButtons();
     engine::GameObject& spin = at("Canvas/Menu/Spin");
     ASSERT_FALSE(spin.require<engine::Button>().interactable);
-    world->input().setPointer(world->canvasToScreen(spin.position().xy()));
-    world->input().pointerPress();
-    step();
-    world->input().pointerRelease();
-    step();
+    tapCanvas(spin.position().xy());
     EXPECT_TRUE(shown("Canvas/Menu/SpinRefusal/Notice"));
     EXPECT_EQ(label("Canvas/Menu/SpinRefusal/Notice/Text"),
               "Not enough coins: a spin costs 150, you have 40");
     EXPECT_EQ(meta::CoinMaster::instance->coinCount, 40);
     runFor(3);
     EXPECT_FALSE(shown("Canvas/Menu/SpinRefusal/Notice"));
+}
+
+/// The won prize's card over the menu, if one is up.
+engine::GameObject* prizeOnShow(engine::GameObject& canvas) {
+    for (const auto& child : canvas.children())
+        if (child->name().ends_with("(Clone)") && child->activeInScene()) return child.get();
+    return nullptr;
+}
+
+TEST_F(MenuScreen, ADoubleTapOnAPrizesOkNeitherSpinsTheWheelUnderItNorPaysForASpin) {
+    store().setInt("Coins", 1000);
+    loadMain();
+    waitForNewButtons();
+    tapCanvas("Canvas/Menu/Spin");
+    ASSERT_EQ(meta::CoinMaster::instance->coinCount, 850);
+    runFor(5);
+    engine::GameObject* prize = prizeOnShow(at("Canvas"));
+    ASSERT_NE(prize, nullptr) << "no prize came up";
+    const engine::Vec2 ok = prize->child("Card/Ok")->position().xy();
+    ASSERT_TRUE(at("Canvas/Menu/Spin").require<engine::UiRect>().bounds().contains(ok))
+        << "the prize's OK sits over SPIN, the case the guard is for";
+
+    tapCanvas(ok);  // an upgrade's OK reloads the menu, a coin prize's closes the card
+    step(4);
+    const int afterOk = meta::CoinMaster::instance->coinCount;
+    tapCanvas(ok);  // the second tap of a quick double tap lands on the SPIN now under it
+    runFor(5);
+    EXPECT_EQ(meta::CoinMaster::instance->coinCount, afterOk) << "no spin was paid for";
+    EXPECT_EQ(prizeOnShow(at("Canvas")), nullptr) << "the wheel did not turn";
+    EXPECT_TRUE(at("Canvas/Menu/Play").require<engine::Button>().interactable);
+
+    tapCanvas("Canvas/Menu/Spin");  // a tap made after the menu came up spins as ever
+    EXPECT_EQ(meta::CoinMaster::instance->coinCount, afterOk - 150);
 }
 
 #if SHIPGUARD_TEST_FRONTEND

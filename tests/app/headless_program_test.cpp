@@ -57,6 +57,17 @@ TEST_F(HeadlessProgram, RunsTheSceneForTheGivenTimeAndDumpsItsState) {
     EXPECT_EQ(state["templates"][0]["path"], "@Coin");
 }
 
+TEST_F(HeadlessProgram, LoadsNoneOfTheWindowsLibraries) {
+    env["LD_DEBUG"] = "libs";  // the loader names every library it opens, on standard error
+    const Outcome o = run({"--headless", "--scene", source("tests/scenes/headless.json"),
+                           "--run-for", "1", "--seed", "1", "--log", (dir / "log").string(),
+                           "--save", (dir / "save" / "progress.db").string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_NE(o.err.find("libbox2d"), std::string::npos) << "the loader said nothing: " << o.err;
+    for (const char* library : {"libSDL2", "libSDL2_ttf", "libSDL2_image", "libSDL2_mixer"})
+        EXPECT_EQ(o.err.find(library), std::string::npos) << library;
+}
+
 TEST_F(HeadlessProgram, KeepsTheSaveInTheDataHomeByDefault) {
     const Outcome first = run({"--headless", "--scene", source("tests/scenes/headless.json"),
                                "--run-for", "0", "--seed", "1"});
@@ -152,7 +163,7 @@ struct BrokenFile {
 
 class BrokenSceneFileTest : public ProgramTest, public ::testing::WithParamInterface<BrokenFile> {};
 
-TEST_P(BrokenSceneFileTest, PrintsItsErrorAndExitsWith2) {
+TEST_P(BrokenSceneFileTest, PrintsItsErrorAndExitsWith2MakingNothing) {
     const auto scene = dir / "scenes" / "broken.json";
     writeText(scene, GetParam().text);
     writeText(dir / "outside.json", "{}");
@@ -161,6 +172,7 @@ TEST_P(BrokenSceneFileTest, PrintsItsErrorAndExitsWith2) {
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, scene.string() + ":" + GetParam().message + "\n");
     EXPECT_FALSE(fs::exists(dir / "out.json"));
+    EXPECT_FALSE(fs::exists(dir / "data")) << "no save was made";
 }
 
 INSTANTIATE_TEST_SUITE_P(

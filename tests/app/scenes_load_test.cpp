@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,7 @@
 #include "battle/TurretFireCycle.h"
 #include "engine/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Dump.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -58,6 +60,22 @@ TEST_F(GameScene, EverySceneFileLoadsThroughTheGamesLoader) {
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+TEST_F(GameScene, AReloadBuildsFromTheParsedFilesWhatReadingThemAgainWouldBuild) {
+    const fs::path main = kAssets / "scenes" / "main.json";
+    const auto dumpOf = [this](const std::function<void(engine::Scene&)>& fill) {
+        engine::Scene scene(*world, "main");
+        fill(scene);
+        return engine::dumpScene(scene).dump(1);
+    };
+    const std::string fresh = dumpOf([&](engine::Scene& s) { loader().loadFile(s, main); });
+    const engine::ParsedScene parsed = loader().parseFile(main.string());
+    const std::string first = dumpOf([&](engine::Scene& s) { parsed.build(s); });
+    const std::string again = dumpOf([&](engine::Scene& s) { parsed.build(s); });
+    EXPECT_GT(fresh.size(), 100000u) << "the whole scene, templates and all";
+    EXPECT_EQ(first, fresh);
+    EXPECT_EQ(again, fresh);
 }
 
 TEST_F(GameScene, TheMenuIdlesWithoutAWarningAndShowsBattleOneTheWheelAndTheWallet) {
@@ -165,12 +183,17 @@ TEST_F(GameScene, ANewPlayerWinsBattleOneAndGoesOnToBattleTwo) {
     EXPECT_EQ(unexpectedWarnings(), std::vector<std::string>{});
     const int earned = meta::CoinMaster::instance->coinCountLv;
     EXPECT_EQ(label("Canvas/Victory/Panel/Earned"), std::to_string(earned));
+    runFor(3);
+    EXPECT_EQ(label("Canvas/Victory/Panel/EarnedShown"), label("Canvas/Victory/Panel/Earned"))
+        << "the coins shown have counted up to the earned figure";
 
     at("Canvas/Victory/Panel/Next").require<engine::Button>().click();
     step(2);  // the reload, then the new scene's first frames
     EXPECT_EQ(store().getInt("CurrentLevel", 0), 2);
     EXPECT_EQ(label("Canvas/Menu/LevelText"), "Battle 2");
     EXPECT_EQ(label("Canvas/TopBar/Coins"), std::to_string(earned));
+    runFor(0.7f);  // half a swell
+    EXPECT_GT(at("Canvas/Menu/Play").localScale().x, 1.03f) << "Play is the next tap";
 }
 
 TEST_F(GameScene, ThePauseButtonAndEscapeOpenThePauseScreenWhichLeadsBackToTheMenu) {

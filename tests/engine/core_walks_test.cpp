@@ -1,6 +1,7 @@
 // The frame's walks reach every behaviour that has the moment they call, in scene order, however
 // the behaviour came to be there: a moment inherited from a base class, a behaviour added or
-// activated late, one destroyed before its turn, an effect or a camera made during play.
+// activated late, one destroyed before its turn, an effect or a camera made during play; and
+// the scene's look-up by type sees what a cast of every behaviour would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,18 @@ class LateMaker : public engine::Component {
         if (world().time().frameCount() != onFrameCount) return;
         scene().create("Late").add<Ticker>().label = "late";
         note("made late");
+    }
+};
+
+/// On its first frame, sets the objects it names active.
+class Waker : public engine::Component {
+    ENGINE_COMPONENT(Waker)
+  public:
+    std::vector<engine::GameObject*> wakes;
+    void onFirstFrame() override {
+        note("waker.first");
+        for (engine::GameObject* o : wakes)
+            o->setActive(true);
     }
 };
 
@@ -161,6 +174,22 @@ TEST_F(WalksTest, ABehaviourWaitingInactiveStartsOnceWhenActivated) {
     EXPECT_EQ(seen, (Journal{"sleeper.tick", "sleeper.frame"})) << "a first frame happens once";
 }
 
+TEST_F(WalksTest, AFirstFrameThatWakesObjectsStartsThoseAheadOfItAtOnceAndTheRestNext) {
+    buildScene([](engine::Scene& s) {
+        auto& early = s.create("Early");
+        ticker(early, "early");
+        early.setActive(false);
+        auto& waker = s.create("Waker").add<Waker>();
+        auto& later = s.create("Later");
+        ticker(later, "later");
+        later.setActive(false);
+        waker.wakes = {&early, &later};
+    });
+    step(1);  // no physics tick: the two first-frame walks of the frame only
+    EXPECT_EQ(seen,
+              (Journal{"waker.first", "later.first", "early.first", "early.frame", "later.frame"}));
+}
+
 TEST_F(WalksTest, ParticleEffectsMadeOrActivatedDuringPlaySimulate) {
     engine::ParticleEffect* dormant = nullptr;
     buildScene([&](engine::Scene& s) {
@@ -195,6 +224,48 @@ TEST_F(WalksTest, TheMainCameraIsTheFirstUsableOneInSceneOrder) {
     auto& late = scene().require("Off").add<engine::Camera>();  // made last, on the first object
     scene().require("Second").require<engine::Camera>().setEnabled(false);
     EXPECT_EQ(world->mainCamera(), &late);
+}
+
+/// The objects of the Tickers (and types derived from it) behavioursOf() lists now.
+Journal tickersListed(const engine::Scene& scene) {
+    Journal out;
+    for (engine::Component* c : scene.behavioursOf<Ticker>())
+        if (c) out.push_back(c->object().name());
+    return out;
+}
+
+/// A Ticker by another name, to see that a look-up by the base finds it.
+class LoudTicker : public Ticker {
+    ENGINE_COMPONENT(LoudTicker)
+};
+
+TEST_F(WalksTest, ALookUpByTypeListsWhatACastOfEveryBehaviourWouldInSceneOrder) {
+    buildScene([](engine::Scene& s) {
+        ticker(s.create("A"), "a");
+        s.create("Art").add<engine::Sprite>();
+        s.create("B").add<LoudTicker>().label = "b";
+        ticker(s.createTemplate("Template"), "template");
+        auto& hidden = s.create("Hidden");
+        ticker(hidden, "hidden");
+        hidden.setActive(false);
+    });
+    EXPECT_EQ(tickersListed(scene()), (Journal{"A", "B", "Hidden"}))
+        << "derived types and inactive objects are listed, templates are not";
+    EXPECT_TRUE(scene().behavioursOf<HandWritten>().empty());
+
+    scene().clone(*scene().findTemplate("Template"), {}, engine::Quat::identity());
+    ticker(scene().require("Art"), "late");  // an earlier object, but made last
+    scene().destroy(scene().require("A"));
+    EXPECT_EQ(tickersListed(scene()), (Journal{"A", "B", "Hidden", "Template(Clone)", "Art"}))
+        << "a destruction takes effect after the step";
+    step(1);
+    EXPECT_EQ(tickersListed(scene()), (Journal{"B", "Hidden", "Template(Clone)", "Art"}));
+    for (engine::Component* c : scene().behavioursOf<Ticker>())
+        EXPECT_NE(c, nullptr) << "compacted with the other lists";
+
+    auto& made = scene().create("Made").add<HandWritten>();
+    ASSERT_EQ(scene().behavioursOf<HandWritten>().size(), 1u) << "kept up to date once asked";
+    EXPECT_EQ(scene().behavioursOf<HandWritten>().front(), &made);
 }
 
 }  // namespace

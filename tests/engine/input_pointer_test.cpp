@@ -337,7 +337,8 @@ GameObject& okOverSpin(Scene& s, int* spins) {
 
 struct StaleCase {
     const char* label;
-    float secondTapAfter;  // seconds from the first tap's release to the second tap's press
+    float secondTapAfter;  // real seconds from the first tap's release to the second's press
+    float timeScale;       // the guard counts real time: at 3x or frozen it lasts as long
     int spins;
 };
 
@@ -346,6 +347,7 @@ class StalePress : public InputFixture, public ::testing::WithParamInterface<Sta
 TEST_P(StalePress, ADoubleTapOnOkDoesNotSpinTheButtonThatAppearsUnderIt) {
     int spins = 0;
     buildScene([&](Scene& s) { okOverSpin(s, &spins); });
+    world->time().setTimeScale(GetParam().timeScale);
     settle();
     pressAt({540, 960});
     releaseAt({540, 960});
@@ -357,8 +359,12 @@ TEST_P(StalePress, ADoubleTapOnOkDoesNotSpinTheButtonThatAppearsUnderIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StalePress,
-                         ::testing::Values(StaleCase{"QuickSecondTap", 0.1f, 0},
-                                           StaleCase{"TapAfterReading", 0.5f, 1}),
+                         ::testing::Values(StaleCase{"QuickSecondTap", 0.1f, 1, 0},
+                                           StaleCase{"TapAfterReading", 0.5f, 1, 1},
+                                           StaleCase{"QuickSecondTapAtTripleSpeed", 0.2f, 3, 0},
+                                           StaleCase{"TapAfterReadingAtTripleSpeed", 0.5f, 3, 1},
+                                           StaleCase{"QuickSecondTapWhileFrozen", 0.2f, 0, 0},
+                                           StaleCase{"TapAfterReadingWhileFrozen", 0.5f, 0, 1}),
                          [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(InputFixture, APressBeforeAScreenLoadClicksNothingAfterIt) {

@@ -386,6 +386,7 @@ class FailingStore final : public engine::SettingsStore {
         inner_.setFloat(key, value);
     }
     void flush() override { check(); }
+    std::map<std::string, engine::StoredValue> entries() const override { return inner_.entries(); }
 
   private:
     void check() const {

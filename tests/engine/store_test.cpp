@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "engine/Settings.h"
 
@@ -42,6 +43,10 @@ TEST_F(StoreFolder, ValuesSurviveReopenWithTheirTypes) {
     EXPECT_FLOAT_EQ(reopened.getFloat("shooter_cooldown", 0), 4.9f);
     EXPECT_EQ(reopened.getInt("CurrentLevel", 1), 3);
     EXPECT_TRUE(reopened.hasKey("shooter_cooldown"));
+    const std::map<std::string, engine::StoredValue> all{{"Coins", {false, 250, 0}},
+                                                         {"CurrentLevel", {false, 3, 0}},
+                                                         {"shooter_cooldown", {true, 0, 4.9f}}};
+    EXPECT_EQ(reopened.entries(), all) << "every key with its type, as a replay records them";
 }
 
 TEST_F(StoreFolder, KeysAreDataNeverSql) {
