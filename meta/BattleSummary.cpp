@@ -12,6 +12,11 @@ namespace meta {
 namespace {
 // A no-break space before the dot: a wrapped line never starts with one.
 constexpr const char* kDot = "\u00A0\u00B7 ";
+
+// "72 kills" with a no-break space: a wrapped line never parts a number from its word.
+std::string counted(int n, const char* one, const char* many) {
+    return std::to_string(n) + "\u00A0" + (n == 1 ? one : many);
+}
 }  // namespace
 
 void BattleSummary::reflect(engine::FieldVisitor& f) {
@@ -42,10 +47,9 @@ std::string BattleSummary::waveReached() const {
 
 std::string BattleSummary::statsLine() const {
     const int earned = CoinMaster::instance->coinCountLv;
-    const std::string coins = std::to_string(earned) + (earned == 1 ? " coin" : " coins");
+    const std::string coins = counted(earned, "coin", "coins");
     const std::string battleName = "Battle " + std::to_string(levels->currentLevel);
-    const int killed = tally->kills;
-    const std::string kills = std::to_string(killed) + (killed == 1 ? " kill" : " kills");
+    const std::string kills = counted(tally->kills, "kill", "kills");
     if (victory)
         return battleName + " won" + kDot + kills + kDot + "hull " +
                std::to_string(std::max(base->hitBase, 0)) + "/" + std::to_string(base->maxhealth) +

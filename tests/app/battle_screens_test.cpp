@@ -55,8 +55,8 @@ TEST_F(BattleScreens, TheDefeatScreenSaysHowFarTheBattleWentAndWhatToTry) {
     const std::string stats = label("Canvas/Defeat/Panel/Stats");
     EXPECT_TRUE(stats.starts_with("Battle 2\u00A0\u00B7 reached wave 1 of 5\u00A0\u00B7 "))
         << stats;
-    EXPECT_NE(stats.find(" kill"), std::string::npos) << stats;
-    EXPECT_NE(stats.find(" coins"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("\u00A0kill"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("\u00A0coins"), std::string::npos) << stats;
     EXPECT_TRUE(label("Canvas/Defeat/Panel/Advice/Text").starts_with("You can spin the wheel (150"))
         << label("Canvas/Defeat/Panel/Advice/Text");
 }
@@ -84,7 +84,7 @@ TEST_F(BattleScreens, TheVictoryScreenShowsTheBattleTheHullAndLeadsToTheMenu) {
     at("Canvas/Victory").setActive(true);
     step();
     EXPECT_TRUE(label("Canvas/Victory/Panel/Stats")
-                    .starts_with("Battle 1 won\u00A0\u00B7 0 kills\u00A0\u00B7 hull 100/100"))
+                    .starts_with("Battle 1 won\u00A0\u00B7 0\u00A0kills\u00A0\u00B7 hull 100/100"))
         << label("Canvas/Victory/Panel/Stats");
     EXPECT_EQ(label("Canvas/Victory/Panel/Next/Label"), "To the menu");
 }
