@@ -380,10 +380,12 @@ def main():
         "their health bars, the four tanks firing, projectiles and effects) under "
         "`xvfb-run -s \"-screen 0 1080x1920x24\"` with `SDL_RENDER_DRIVER=software`. "
         "\"Draw\" is the walk of the scene and the rasterising (SDL's queue flushed), "
-        "\"present\" the copy to the window: under Xvfb SDL shows the software renderer's "
-        "surface through its framebuffer acceleration, an OpenGL texture upload that Mesa's "
-        "llvmpipe does on the CPU, so that column is the X server's and Mesa's share, not the "
-        "game's. The 0-enemy row is the same field without enemies (background, tanks, labels).",
+        "\"present\" the copy to the window, the X server's share: on X11 the front end turns "
+        "SDL's framebuffer acceleration off (app/frontend/SdlSession.cpp), so the software "
+        "renderer's surface goes to the window as an X shared-memory image; with it on "
+        "(`SDL_FRAMEBUFFER_ACCELERATION=1`), SDL uploads the surface as an OpenGL texture each "
+        "frame, which Mesa's llvmpipe does on the CPU under Xvfb. The 0-enemy row is the same "
+        "field without enemies (background, tanks, labels).",
         "",
     ] + draw_section(draw)
     doc += [
@@ -400,6 +402,7 @@ def main():
         "",
     ]
     doc += kept_section(output, "Where the stress frame's time goes")
+    doc += kept_section(output, "Where the drawn frame's time went")
     doc += kept_section(output, "Browser")
     output.write_text("\n".join(doc))
 

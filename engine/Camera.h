@@ -9,7 +9,7 @@ namespace engine {
 
 class Camera : public Component {
     ENGINE_COMPONENT(Camera)
-public:
+  public:
     /// Half the visible height in world units.
     float orthographicSize = 8.9f;
     Color background{0.02f, 0.03f, 0.08f, 1};

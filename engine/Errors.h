@@ -10,18 +10,18 @@
 namespace engine {
 
 class EngineError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 /// An empty handle, a look-up that found nothing, or a missing behaviour on an object.
 class MissingReference : public EngineError {
-public:
+  public:
     using EngineError::EngineError;
 };
 
 class IndexOutOfRange : public EngineError {
-public:
+  public:
     using EngineError::EngineError;
 };
 

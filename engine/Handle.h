@@ -19,7 +19,7 @@ struct ObjectLife {
 };
 
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     explicit ObjectRef(std::shared_ptr<ObjectLife> life) : life_(std::move(life)) {}
 
@@ -35,13 +35,13 @@ public:
         return a.tryGet() == b.tryGet();
     }
 
-private:
+  private:
     std::shared_ptr<ObjectLife> life_;
 };
 
 /// Type-erased part of a behaviour handle, used by reflection (loading, dumping, cloning).
 class ComponentRefBase {
-public:
+  public:
     virtual ~ComponentRefBase() = default;
     bool valid() const { return owner_.valid() && component_ != nullptr; }
     explicit operator bool() const { return valid(); }
@@ -58,16 +58,16 @@ public:
     /// The behaviour type the handle expects, for error messages.
     virtual const char* expectedType() const = 0;
 
-protected:
+  protected:
     ObjectRef owner_;
     Component* component_ = nullptr;
 };
 
 template <class T>
 class Ref : public ComponentRefBase {
-public:
+  public:
     Ref() = default;
-    Ref(T* c) { assign(c); }  // NOLINT: implicit from a pointer on purpose
+    Ref(T* c) { assign(c); }   // NOLINT: implicit from a pointer on purpose
     Ref(T& c) { assign(&c); }  // NOLINT
     Ref(const Ref& o) : ComponentRefBase(o) {}
     Ref& operator=(const Ref& o) {

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
     void seed(std::uint64_t s) { gen_.seed(s); }
     /// An integer in [min, max); min when max <= min.
@@ -14,7 +14,7 @@ public:
     /// A float in [min, max], both ends included.
     float range(float min, float max);
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

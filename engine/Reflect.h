@@ -19,7 +19,7 @@ namespace engine {
 
 /// A list of behaviour handles seen without its element type.
 class RefListBase {
-public:
+  public:
     virtual ~RefListBase() = default;
     virtual std::size_t size() const = 0;
     virtual void resize(std::size_t n) = 0;
@@ -30,20 +30,20 @@ public:
 
 template <class T>
 class RefListAdapter final : public RefListBase {
-public:
+  public:
     explicit RefListAdapter(std::vector<Ref<T>>& v) : v_(v) {}
     std::size_t size() const override { return v_.size(); }
     void resize(std::size_t n) override { v_.resize(n); }
     ComponentRefBase& at(std::size_t i) override { return v_[i]; }
     const ComponentRefBase& prototype() const override { return proto_; }
 
-private:
+  private:
     std::vector<Ref<T>>& v_;
     Ref<T> proto_;
 };
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
 
     virtual void field(const char* name, int& v) = 0;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Registry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Component>()>;
 
     /// A registry holding the engine's own components (colliders, widgets, renderers...).
@@ -28,7 +28,7 @@ public:
     std::unique_ptr<Component> create(const std::string& typeName) const;
     std::vector<std::string> typeNames() const;
 
-private:
+  private:
     std::map<std::string, Factory> factories_;
 };
 

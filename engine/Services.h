@@ -8,7 +8,7 @@
 namespace engine {
 
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
     virtual void reportEvent(const std::string& name,
                              const std::map<std::string, std::string>& parameters) = 0;
@@ -17,7 +17,7 @@ public:
 /// Appends one JSON object per line: {"event":..., "parameters":{...}, "time":...}. It is the
 /// offline queue an uploader would send. An empty path keeps events in memory only.
 class LocalAnalytics final : public Analytics {
-public:
+  public:
     explicit LocalAnalytics(std::string path = {}, std::string appKey = {});
     void reportEvent(const std::string& name,
                      const std::map<std::string, std::string>& parameters) override;
@@ -27,14 +27,14 @@ public:
     };
     const std::vector<Event>& events() const { return events_; }
 
-private:
+  private:
     std::string path_;
     std::string appKey_;
     std::vector<Event> events_;
 };
 
 class SocialSdk {
-public:
+  public:
     virtual ~SocialSdk() = default;
     virtual bool isInitialized() const = 0;
     /// Starts initialisation; `onComplete` runs when it has finished, successfully or not.
@@ -46,7 +46,7 @@ public:
 
 /// Initialises at once (or fails, when told to) and records every call.
 class LocalSocialSdk final : public SocialSdk {
-public:
+  public:
     void setFailInit(bool fail) { failInit_ = fail; }
     bool isInitialized() const override { return initialized_; }
     void initialize(std::function<void()> onComplete, std::function<void(bool)> onHide,
@@ -56,14 +56,14 @@ public:
     const std::vector<std::string>& calls() const { return calls_; }
     void setInitialized(bool on) { initialized_ = on; }
 
-private:
+  private:
     bool initialized_ = false;
     bool failInit_ = false;
     std::vector<std::string> calls_;
 };
 
 class WebOpener {
-public:
+  public:
     virtual ~WebOpener() = default;
     /// Opens a web address in the system browser. Only https addresses are opened.
     virtual void open(const std::string& url) = 0;
@@ -71,11 +71,11 @@ public:
 
 /// Records the addresses (headless and tests).
 class RecordingWebOpener final : public WebOpener {
-public:
+  public:
     void open(const std::string& url) override { opened_.push_back(url); }
     const std::vector<std::string>& opened() const { return opened_; }
 
-private:
+  private:
     std::vector<std::string> opened_;
 };
 

@@ -10,6 +10,7 @@
 #include "app/core/FlushNotifyingStore.h"
 #include "app/core/Preferences.h"
 #include "app/core/Registration.h"
+#include "app/core/ReplayFolder.h"
 #include "app/core/SettingsFile.h"
 #include "app/core/StartupError.h"
 #include "app/core/Version.h"
@@ -18,6 +19,7 @@
 #include "engine/Scene.h"
 #include "engine/scene/Dump.h"
 #include "meta/PlayerNotice.h"
+#include "progression/ProgressKeys.h"
 
 namespace app {
 
@@ -297,11 +299,21 @@ void Game::finishRecording() {
     if (!recorder_) return;
     world_->setFrameObserver(nullptr);
     recorder_->finish(*world_);
+    if (recorder_->failed())
+        world_->log().warn(recorder_->path() + ": the replay could not be written to the end");
 }
 
 void Game::flush() {
     world_->settings().flush();
     world_->preferences().flush();
+}
+
+std::string Game::keepRecording() {
+    if (!recorder_) return {};
+    recorder_->writePending();
+    const int battle =
+        world_->settings().getInt(progression::kCurrentLevelKey, progression::kCurrentLevelDefault);
+    return keepReplay(recorder_->path(), options_.savePath, battle, world_->log());
 }
 
 }  // namespace app

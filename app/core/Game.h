@@ -54,6 +54,10 @@ class Game {
     ReplayRecorder* recorder() { return recorder_.get(); }
     /// Ends the recording, if any, with the run's end (its frames and final state).
     void finishRecording();
+    /// "Save replay": a copy of the recording so far in the replays folder beside the save,
+    /// named by the date and the current battle. The copy's path; empty when there is no
+    /// recording or the copy failed (said in the log).
+    std::string keepRecording();
 
   private:
     std::string scenePath() const;

@@ -6,6 +6,7 @@
 
 #include "app/core/Autoplay.h"
 #include "app/core/Game.h"
+#include "app/core/ReplayPlayer.h"
 #include "app/core/StartupError.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -50,22 +51,10 @@ int replayFrames(Game& game, const Replay& replay) {
         ++played;
     }
     game.writeDump();
-    const std::string frames = std::to_string(played) + " frames";
     if (stopSignal) return 128 + stopSignal;
-    if (!replay.end) {
-        std::cout << "replay: " << frames
-                  << "; the recording was cut off there, without its end to compare\n";
-        return 0;
-    }
-    const std::string hash = stateHash(game.world());
-    if (replay.end->frames == played && replay.end->stateHash == hash) {
-        std::cout << "replay: " << frames << ", the end matches the recording\n";
-        return 0;
-    }
-    std::cout << "replay: " << frames << ", the end differs from the recording's ("
-              << replay.end->frames << " frames): state " << hash << ", recorded "
-              << replay.end->stateHash << "\n";
-    return 1;
+    const ReplayVerdict verdict = judgeReplay(replay, played, game.world());
+    std::cout << verdict.line << "\n";
+    return verdict.status;
 }
 
 }  // namespace

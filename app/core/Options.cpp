@@ -45,8 +45,8 @@ const OptionInfo kOptions[] = {
     {"--fullscreen", nullptr, "window mode: start fullscreen (this run only)"},
     {"--record", "FILE", "record the run as a replay: its start and every frame's input"},
     {"--replay", "FILE",
-     "play a replay headless (the player's save untouched) and say whether it ended as "
-     "recorded"},
+     "play a replay (the player's save untouched; in the window: Space pause, 1-3 speed, "
+     "click the bar to jump) and say whether it ended as recorded"},
     {"--cheats", nullptr, "developer aids a player's game does not offer (space: +100 coins)"},
     {"--version", nullptr, "show the version"},
     {"--help", nullptr, "show this list"},
@@ -193,7 +193,6 @@ std::string checkCombinations(const Options& o) {
     if (!o.captureFolder.empty() && o.headless)
         return "--capture needs the window: leave out --headless";
     if (!o.replayPath.empty()) {
-        if (!o.headless) return "--replay plays headless for now: add --headless";
         if (o.autoplay) return "--replay plays the recorded input: leave out --autoplay";
         if (o.seed) return "--replay takes its seed from the replay: leave out --seed";
         if (!o.recordPath.empty()) return "--record and --replay exclude each other";

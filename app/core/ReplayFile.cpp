@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -29,12 +30,38 @@ constexpr std::array<std::pair<engine::Key, const char*>, 10> kKeyNames{{
     {engine::Key::F3, "F3"},
 }};
 
+// The browser's C++ library has no floating-point to_chars/from_chars: there, nine significant
+// digits read back as the very same float too, and either program reads the other's text.
+#if __cpp_lib_to_chars >= 201611L
+
 /// The shortest text that reads back as the very same float.
 std::string exact(float value) {
     char buffer[32];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, ec == std::errc() ? end : buffer);
 }
+
+/// Reads all of `text` as a float; false when it is not exactly one number.
+bool readFloat(const std::string& text, float& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+#else
+
+std::string exact(float value) {
+    char buffer[32];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+bool readFloat(const std::string& text, float& value) {
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
+#endif
 
 json storedJson(const std::map<std::string, engine::StoredValue>& values) {
     json out = json::object();
@@ -119,9 +146,7 @@ class FrameReader {
         std::string text;
         in >> text;
         float value = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-            fail("a number expected, not \"" + text + "\"");
+        if (!readFloat(text, value)) fail("a number expected, not \"" + text + "\"");
         return value;
     }
 

@@ -40,6 +40,8 @@ class ReplayRecorder final : public engine::FrameObserver {
 
     const std::string& path() const { return path_; }
     long long frames() const { return frames_; }
+    /// A line could not be written (a full disk): the file stops short of the run.
+    bool failed() const { return failed_; }
 
   private:
     void writeIdle();

@@ -29,7 +29,10 @@ void FrameDrawer::draw(engine::World& world, const Viewport& viewport) {
     engine::Camera* camera = world.hasScene() ? world.mainCamera() : nullptr;
     SDL_Color background = toSdl(camera ? camera->background : engine::Color{0, 0, 0, 1});
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    // Opaque: a blended fill of the whole field costs the software renderer a pass per pixel.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     const engine::DrawOrder& order = world.drawOrder();
     if (camera) {

@@ -22,6 +22,7 @@ class FrameDrawer {
 
     const SpriteCache& sprites() const { return sprites_; }
     const TextCache& texts() const { return texts_; }
+    TextCache& texts() { return texts_; }
 
   private:
     SDL_Renderer* renderer_;

@@ -20,10 +20,11 @@ class InputMapper {
 
     /// Feeds one event to the engine's input, using the current viewport.
     void handle(const SDL_Event& event, const Viewport& viewport);
+    /// Window coordinates (a mouse event's) to drawable pixels.
+    engine::Vec2 windowToDrawable(int x, int y) const;
 
   private:
     void movePointer(engine::Vec2 drawable, const Viewport& viewport);
-    engine::Vec2 windowToDrawable(int x, int y) const;
     engine::Vec2 touchToDrawable(float nx, float ny) const;
     void handleKey(const SDL_KeyboardEvent& key);
 

@@ -38,13 +38,18 @@ MainLoop::MainLoop(engine::World& world, const WindowOptions& options)
       sound_(world.log()),
       sounds_(world.events(), sound_),
       speed_(world.events().listen<comforts::GameSpeedChanged>(
-          [this](const comforts::GameSpeedChanged& e) { pacer_.setSpeed(e.speed); })),
+          [this](const comforts::GameSpeedChanged& e) {
+              // A replay's speed is the viewer's, not the recorded run's.
+              if (!options_.replay) pacer_.setSpeed(e.speed);
+          })),
       replaySave_(world.events().listen<comforts::ReplaySaveAsked>(
           [this](const comforts::ReplaySaveAsked&) {
               if (options_.saveReplay) options_.saveReplay();
           })),
       settings_(window_.window(), world.preferences(), sound_, options.fullscreen),
-      lastStep_(SDL_GetPerformanceCounter()) {}
+      lastStep_(SDL_GetPerformanceCounter()) {
+    if (options.replay) replay_.emplace(*options.replay, pacer_);
+}
 
 int MainLoop::run() {
     for (;;) {
@@ -65,7 +70,14 @@ bool MainLoop::drawFrame() {
     if (!quit) quit = step(elapsed);
     settings_.apply();
 
+    // A replay's frames run at the recorded screen size (fed with each frame); it is drawn at
+    // the window's.
+    if (replay_) world_.setScreenSize(viewport.size());
     drawer_.draw(world_, viewport);
+    if (replay_) {
+        replay_->draw(window_.renderer(), drawer_.texts(), viewport);
+        replay_->tellVerdict();
+    }
     if (options_.player && !options_.player->captureRequest().empty()) {
         // The built-in player's picture of this moment (--capture).
         const std::string path = options_.player->captureRequest();
@@ -94,12 +106,20 @@ bool MainLoop::pollEvents(const Viewport& viewport) {
             flushAll();
         if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F11)
             settings_.toggleFullscreen();
-        input_.handle(event, viewport);
+        if (!replay_) {
+            input_.handle(event, viewport);
+        } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+            replay_->handle(event, input_.windowToDrawable(event.button.x, event.button.y),
+                            viewport);
+        } else {
+            replay_->handle(event, {}, viewport);
+        }
     }
     return quit;
 }
 
 bool MainLoop::step(double elapsed) {
+    if (replay_) return stepReplay(pacer_.framesDue(elapsed));
     for (int frames = pacer_.framesDue(elapsed); frames > 0; --frames) {
         world_.frame(float(FrameClock::kStep));
         if (options_.player) {
@@ -108,6 +128,18 @@ bool MainLoop::step(double elapsed) {
             // Draw the moment the player asked a picture of before it moves on.
             if (!options_.player->captureRequest().empty()) return false;
         }
+        if (options_.runFor > 0 && world_.time().unscaledTime() >= options_.runFor - 1e-6)
+            return true;
+    }
+    return false;
+}
+
+bool MainLoop::stepReplay(int frames) {
+    if (options_.replay->jumpAsked()) return true;
+    // The world stands still after the last frame: a timed run ends there.
+    if (options_.runFor > 0 && options_.replay->atEnd()) return true;
+    for (; frames > 0 && !replay_->paused(); --frames) {
+        options_.replay->step();
         if (options_.runFor > 0 && world_.time().unscaledTime() >= options_.runFor - 1e-6)
             return true;
     }

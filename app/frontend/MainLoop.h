@@ -8,12 +8,15 @@
 // window loses the focus.
 #include <SDL.h>
 
+#include <optional>
+
 #include "app/frontend/FrameDrawer.h"
 #include "app/frontend/FramePacer.h"
 #include "app/frontend/GameSounds.h"
 #include "app/frontend/GameWindow.h"
 #include "app/frontend/InputMapper.h"
 #include "app/frontend/PlayerSettings.h"
+#include "app/frontend/ReplayControls.h"
 #include "app/frontend/SoundPlayer.h"
 #include "app/frontend/Window.h"
 #include "engine/World.h"
@@ -37,6 +40,8 @@ class MainLoop {
     bool pollEvents(const Viewport& viewport);
     /// Runs the world frames due; true when the run should end.
     bool step(double elapsed);
+    /// The replay's frames due instead of the game's own; true when a jump was asked for.
+    bool stepReplay(int frames);
     bool screenshot();
     /// Waits for the next paced step (no vsync) and for the frame-rate cap.
     void waitForNextDraw();
@@ -55,6 +60,7 @@ class MainLoop {
     engine::EventBus::Subscription speed_;
     engine::EventBus::Subscription replaySave_;
     PlayerSettings settings_;
+    std::optional<ReplayControls> replay_;
     Uint64 lastStep_;
     Uint64 lastDraw_ = 0;
     int status_ = 0;

@@ -8,6 +8,19 @@
 
 namespace app {
 
+namespace {
+
+// The software renderer shows its picture through the window's framebuffer. On X11 SDL would
+// upload it as an OpenGL texture each frame; without a GPU (Mesa's llvmpipe, Xvfb) that upload
+// costs more than the whole frame's drawing, while X's shared-memory image costs a fraction of
+// it. Other video drivers keep SDL's choice; the environment variable still overrides.
+void preferPlainFramebufferOnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+}  // namespace
+
 SdlSession::SdlSession() {
     // Smooth scaling for sprites drawn at sizes between raster steps; a phone keeps portrait.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -15,6 +28,7 @@ SdlSession::SdlSession() {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw WindowError(std::string("SDL cannot start: ") + SDL_GetError());
+    preferPlainFramebufferOnX11();
     if (TTF_Init() != 0) {
         std::string error = TTF_GetError();
         SDL_Quit();

@@ -30,6 +30,13 @@ void fillFan(SDL_Renderer* renderer, engine::Vec2 centre, const std::vector<engi
                        int(indices.size()));
 }
 
+// What a texture's user data points at when every pixel of it is opaque.
+char opaqueMark;
+
+bool isOpaque(SDL_Texture* texture) {
+    return SDL_GetTextureUserData(texture) == &opaqueMark;
+}
+
 }  // namespace
 
 engine::Vec2 Box::toPixels(engine::Vec2 local) const {
@@ -73,17 +80,31 @@ void fillRoundedBox(SDL_Renderer* renderer, const Box& box, float radius, engine
     fillFan(renderer, box.centre, rim, toSdl(color));
 }
 
+void markOpaque(SDL_Texture* texture) {
+    SDL_SetTextureUserData(texture, &opaqueMark);
+}
+
 void drawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const Box& box,
                  engine::Color color) {
     if (!texture || color.a <= 0) return;
     SDL_Color c = toSdl(color);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    // Blending an opaque picture (the full-screen background) gives the same pixels at a
+    // per-pixel cost the software renderer feels.
+    const bool plainCopy = c.a == 255 && isOpaque(texture);
+    SDL_SetTextureBlendMode(texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     float w = std::abs(box.size.x), h = std::abs(box.size.y);
     SDL_FRect dst{box.centre.x - w / 2, box.centre.y - h / 2, w, h};
     int flip =
         (box.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (box.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, box.angle, nullptr, SDL_RendererFlip(flip));
+    // The software renderer turns every copy given an angle through a scratch surface, even
+    // an angle of nought.
+    if (box.angle == 0 && flip == 0)
+        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer, texture, nullptr, &dst, box.angle, nullptr,
+                          SDL_RendererFlip(flip));
 }
 
 void fillBand(SDL_Renderer* renderer, engine::Vec2 a, engine::Vec2 b, float width,

@@ -22,6 +22,8 @@ engine::Color multiply(engine::Color a, engine::Color b);
 
 /// A solid rectangle with corners rounded by `radius` pixels (clamped to half the short side).
 void fillRoundedBox(SDL_Renderer* renderer, const Box& box, float radius, engine::Color color);
+/// Marks a texture whose every pixel is opaque: drawn at full alpha it needs no blending.
+void markOpaque(SDL_Texture* texture);
 /// A picture stretched over the box, tinted by `color` (alpha included).
 void drawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const Box& box, engine::Color color);
 /// A straight band from a to b, `width` pixels wide.

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "app/frontend/Shapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -25,6 +27,22 @@ float svgAspect(const std::string& text) {
         if (w > 0 && h > 0) return w / h;
     }
     return 1;
+}
+
+// Whether the pixels of the top-left `width` x `height` of the surface are all opaque.
+bool opaqueArea(SDL_Surface* surface, int width, int height) {
+    if (!surface->format->Amask) return true;
+    if (SDL_MUSTLOCK(surface)) return false;
+    const SDL_PixelFormat* format = surface->format;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < width; ++x) {
+            Uint32 pixel = 0;
+            SDL_memcpy(&pixel, row + x * format->BytesPerPixel, format->BytesPerPixel);
+            if ((pixel & format->Amask) != format->Amask) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -52,7 +70,7 @@ int SpriteCache::ladderStep(float pixels) {
     return std::min(step, kMaxRaster);
 }
 
-const SpriteCache::Source* SpriteCache::source(const std::string& file) {
+SpriteCache::Source* SpriteCache::source(const std::string& file) {
     if (auto it = sources_.find(file); it != sources_.end()) return &it->second;
     if (unreadable_.count(file)) return nullptr;
     std::ifstream in;
@@ -71,21 +89,31 @@ const SpriteCache::Source* SpriteCache::source(const std::string& file) {
     return &sources_.emplace(file, std::move(src)).first->second;
 }
 
-TexturePtr SpriteCache::rasterise(const Source& src, int width) {
+TexturePtr SpriteCache::rasterise(Source& src, int width) {
     SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), int(src.bytes.size()));
     SurfacePtr surface(src.svg ? IMG_LoadSizedSVG_RW(rw, width, 0) : IMG_Load_RW(rw, 0));
     SDL_RWclose(rw);
     if (!surface) return nullptr;
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    if (texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    // A raster whose height is not a whole number of pixels leaves its last row (or column)
+    // partly covered: the picture is still an opaque one, which its exact-size raster shows.
+    SDL_Surface* raster = surface.get();
+    src.opaque = opaqueArea(raster, raster->w - 1, raster->h - 1);
+    if (src.opaque && opaqueArea(raster, raster->w, raster->h)) markOpaque(texture.get());
     return texture;
 }
 
 SDL_Texture* SpriteCache::get(const std::string& file, float width, float height) {
-    const Source* src = source(file);
+    Source* src = source(file);
     if (!src) return nullptr;
-    // Pictures that are not SVG have one size only.
-    int step = src->svg ? ladderStep(std::max(width, height * src->aspect)) : 0;
+    const float wanted = std::max(width, height * src->aspect);
+    // Pictures that are not SVG have one size only. A scaled copy of an opaque picture costs
+    // the software renderer a filtered read per pixel, an exact one a plain copy.
+    int step = 0;
+    if (src->svg)
+        step = src->opaque ? std::clamp(int(std::ceil(wanted)), 1, kMaxRaster) : ladderStep(wanted);
     auto key = std::make_pair(file, step);
     auto it = textures_.find(key);
     if (it == textures_.end()) {

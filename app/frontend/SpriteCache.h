@@ -2,6 +2,8 @@
 // Sprite textures: each SVG under assets/sprites is read once and rasterised at the size it is
 // drawn, rounded up to a step of a size ladder so that a tween that punches a scale does not
 // rasterise on every frame. Textures are cached per (file, step) and evicted once unused.
+// Opaque pictures (the full-screen background) are the exception: they are rasterised at the
+// exact size they are drawn, so that the software renderer copies them without scaling.
 #include <SDL.h>
 
 #include <map>
@@ -33,13 +35,14 @@ class SpriteCache {
         std::string bytes;
         float aspect = 1;  ///< width / height of the picture
         bool svg = false;
+        bool opaque = false;  ///< every pixel of its last raster was opaque
     };
     struct Entry {
         TexturePtr texture;
         long long lastUsed = 0;
     };
-    const Source* source(const std::string& file);
-    TexturePtr rasterise(const Source& src, int width);
+    Source* source(const std::string& file);
+    TexturePtr rasterise(Source& src, int width);
 
     SDL_Renderer* renderer_;
     std::string dir_;

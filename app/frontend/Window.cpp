@@ -7,13 +7,13 @@
 #include "app/core/Autoplay.h"
 #include "app/core/Game.h"
 #include "app/core/ReplayFolder.h"
+#include "app/core/ReplayPlayer.h"
 #include "app/core/StartupError.h"
 #include "app/frontend/MainLoop.h"
 #include "app/frontend/SdlSession.h"
 #include "app/frontend/SdlWebOpener.h"
 #include "engine/World.h"
 #include "engine/scene/SceneLoader.h"
-#include "progression/ProgressKeys.h"
 
 namespace app {
 
@@ -49,8 +49,34 @@ int runWindow(engine::World& world, const WindowOptions& options) {
     }
 }
 
+namespace {
+
+/// --replay in the window: the recorded run, with the viewer's controls; each jump builds the
+/// run again and opens the window on it.
+int watchReplay(const Options& options) {
+    ReplayPlayer player(options);
+    for (;;) {
+        WindowOptions window;
+        window.assetsRoot = player.game().assetsFolder();
+        window.runFor = options.runFor.value_or(0);
+        window.screenshotPath = options.screenshotPath;
+        window.fullscreen = options.fullscreen;
+        window.replay = &player;
+        const int status = runWindow(player.world(), window);
+        if (status != 0 || !player.jumpAsked()) {
+            player.game().writeDump();
+            const ReplayVerdict* verdict = player.verdict();
+            return status != 0 ? status : verdict ? verdict->status : 0;
+        }
+        player.jump();
+    }
+}
+
+}  // namespace
+
 int runWindow(const Options& options) {
     try {
+        if (!options.replayPath.empty()) return watchReplay(options);
         auto web = std::make_unique<SdlWebOpener>();
         SdlWebOpener& opener = *web;
         // The last run is always recorded, so a player who meets a fault can send it.
@@ -69,14 +95,7 @@ int runWindow(const Options& options) {
         window.fullscreen = options.fullscreen;
         window.cheats = options.cheats;
         window.player = player.get();
-        window.saveReplay = [&game, &run] {
-            ReplayRecorder* recorder = game.recorder();
-            if (!recorder) return;
-            recorder->writePending();
-            const int battle = game.world().settings().getInt(progression::kCurrentLevelKey,
-                                                              progression::kCurrentLevelDefault);
-            keepReplay(recorder->path(), run.savePath, battle, game.world().log());
-        };
+        window.saveReplay = [&game] { game.keepRecording(); };
         int status = runWindow(game.world(), window);
         game.finishRecording();
         game.writeDump();

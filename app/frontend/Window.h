@@ -14,6 +14,7 @@ class World;
 namespace app {
 
 class Autoplayer;
+class ReplayPlayer;
 
 struct WindowOptions {
     /// The assets folder; sprites are read from its sprites/ folder.
@@ -34,6 +35,10 @@ struct WindowOptions {
     Autoplayer* player = nullptr;
     /// Keeps a copy of the run so far when the player asks for one ("Save replay").
     std::function<void()> saveReplay;
+    /// The replay being watched (--replay): it feeds the game instead of the player, who only
+    /// reaches its controls. The window closes when the viewer asks for a jump (the run is built
+    /// again) and is opened again on the new run.
+    ReplayPlayer* replay = nullptr;
 };
 
 /// The program in window mode: sets up the game from the command line (app::Game), runs the

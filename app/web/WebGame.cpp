@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "app/core/ReplayFolder.h"
 #include "app/core/StartupError.h"
 #include "app/frontend/SdlWebOpener.h"
+#include "app/web/ReplayDownload.h"
 #include "app/web/SaveFolderSync.h"
 
 namespace app {
@@ -16,15 +21,35 @@ Options webOptions(const std::vector<std::string>& args) {
     return parsed.options;
 }
 
+namespace {
+
+/// The page's "Save replay": the copy is downloaded, then dropped, so saved replays do not pile
+/// up in the browser's storage (the last run's recording stays there).
+void downloadReplay(Game& game) {
+    const std::string copy = game.keepRecording();
+    if (copy.empty()) return;
+    if (!downloadFile(copy)) game.world().log().warn("the replay could not be downloaded");
+    std::error_code ec;
+    std::filesystem::remove(copy, ec);
+}
+
+}  // namespace
+
 WebGame::WebGame(const std::vector<std::string>& args) {
     auto web = std::make_unique<SdlWebOpener>();
     SdlWebOpener& opener = *web;
-    game_ = std::make_unique<Game>(webOptions(args), std::move(web), &SaveFolderSync::request);
+    // The last run is always recorded, as in the window, and reaches IndexedDB with the save.
+    Options options = webOptions(args);
+    std::string noReplay;
+    if (options.recordPath.empty()) options.recordPath = lastRunReplay(options.savePath, noReplay);
+    game_ = std::make_unique<Game>(options, std::move(web), &SaveFolderSync::request);
+    if (!noReplay.empty()) game_->world().log().warn(noReplay);
     opener.attachLog(game_->world().log());
     // A fresh save, or one just moved aside, is copied out at once.
     SaveFolderSync::request();
     sdl_ = std::make_unique<SdlSession>();
     window_.assetsRoot = game_->assetsFolder();
+    window_.saveReplay = [this] { downloadReplay(*game_); };
     loop_ = std::make_unique<MainLoop>(game_->world(), window_);
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 /// game code is carried into the body before the next step.
 class RigidBody : public Component {
     ENGINE_COMPONENT(RigidBody)
-public:
+  public:
     Vec2 velocity;
     void reflect(FieldVisitor& f) override { f.field("velocity", velocity); }
 };

@@ -8,7 +8,7 @@ namespace engine {
 
 class LineRenderer : public Component {
     ENGINE_COMPONENT(LineRenderer)
-public:
+  public:
     Vec3 point0, point1;
     float width = 0.1f;
     Color color;

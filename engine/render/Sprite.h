@@ -11,7 +11,7 @@ namespace engine {
 
 class Sprite : public Component {
     ENGINE_COMPONENT(Sprite)
-public:
+  public:
     /// SVG file under assets/sprites, without the folder ("tank_shooter.svg").
     std::string image;
     /// Size in world units at scale 1, centred on the object (plus `offset`).

@@ -9,7 +9,7 @@ namespace engine {
 
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
-public:
+  public:
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;
 

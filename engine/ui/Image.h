@@ -11,7 +11,7 @@ namespace engine {
 /// `color`. Drawn over its object's UiRect.
 class Image : public Component {
     ENGINE_COMPONENT(Image)
-public:
+  public:
     Color color;
     std::string image;
     float cornerRadius = 0;

@@ -10,7 +10,7 @@ namespace engine {
 /// Image (background) with a fill from the left in the colour of `fill` (or `fillColor`).
 class Slider : public Component {
     ENGINE_COMPONENT(Slider)
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     Color backgroundColor{0.1f, 0.1f, 0.1f, 0.8f};
@@ -33,7 +33,7 @@ public:
         f.field("fill", fill);
     }
 
-private:
+  private:
     float value_ = 0;
 };
 

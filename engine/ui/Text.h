@@ -10,7 +10,7 @@ namespace engine {
 /// A text label drawn in its object's UiRect.
 class Text : public Component {
     ENGINE_COMPONENT(Text)
-public:
+  public:
     std::string text;
     Color color;
     /// Reference pixels on a screen canvas, world units on a world canvas.

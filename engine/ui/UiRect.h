@@ -9,7 +9,7 @@ namespace engine {
 
 class UiRect : public Component {
     ENGINE_COMPONENT(UiRect)
-public:
+  public:
     Vec2 size{100, 100};
 
     /// The rectangle in its canvas' space, scale included.

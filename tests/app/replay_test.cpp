@@ -10,7 +10,9 @@
 
 #include "app/core/Options.h"
 #include "app/core/ReplayFolder.h"
+#include "app/core/ReplayPlayer.h"
 #include "engine/Log.h"
+#include "engine/scene/Dump.h"
 #include "tests/app/program_support.h"
 
 namespace {
@@ -26,7 +28,7 @@ TEST(ReplayOptions, AReplayPlaysAloneWithItsOwnSeedAndInput) {
         std::vector<std::string> args;
         const char* error;
     } cases[] = {
-        {{"--replay", "r"}, "--replay plays headless for now: add --headless"},
+        {{"--replay", "r"}, ""},
         {{"--headless", "--replay", "r", "--autoplay"},
          "--replay plays the recorded input: leave out --autoplay"},
         {{"--headless", "--replay", "r", "--seed", "2"},
@@ -194,3 +196,48 @@ TEST_F(ReplayProgram, ARunAtTripleSpeedInTheWindowReplaysHeadlessAsRecorded) {
 }
 
 }  // namespace
+
+/// The state a replay player is in: its scene's dump and its run's hash.
+std::string stateOf(app::ReplayPlayer& player) {
+    return engine::dumpScene(player.world().scene()).dump() + app::stateHash(player.world());
+}
+
+TEST_F(ReplayProgram, AJumpToAFrameGivesTheStatePlayingToItGives) {
+    std::vector<std::string> args = autoplayIn(dir / "player");
+    args.insert(args.end(), {"--battles", "1", "--record", (dir / "battle.replay").string()});
+    const Outcome recorded = run(args);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+
+    const app::Options options =
+        app::parseOptions({"--replay", (dir / "battle.replay").string(), "--save",
+                           (dir / "viewer" / "progress.db").string(), "--log",
+                           (dir / "viewer" / "debug.log").string()},
+                          {(dir / "data").string(), (dir / "home").string()})
+            .options;
+    // One run at a time: the game's singletons are class-wide, as in the window, where a
+    // jump ends the old run before it builds the new one.
+    long long middle = 0;
+    std::string atMiddle;
+    {
+        app::ReplayPlayer played(options);
+        middle = played.frames() / 2;
+        while (played.frame() < middle)
+            played.step();
+        atMiddle = stateOf(played);
+    }
+    ASSERT_GT(middle, 60) << "the battle is too short to jump into";
+
+    app::ReplayPlayer jumped(options);
+    for (long long target : {middle + 90, middle / 3, middle}) {
+        jumped.askJump(target);
+        jumped.jump();
+        EXPECT_EQ(jumped.frame(), target);
+    }
+    EXPECT_TRUE(stateOf(jumped) == atMiddle) << "the jump ended elsewhere";
+
+    while (!jumped.atEnd())
+        jumped.step();
+    ASSERT_NE(jumped.verdict(), nullptr);
+    EXPECT_EQ(jumped.verdict()->status, 0) << jumped.verdict()->line;
+    EXPECT_FALSE(fs::exists(dir / "viewer" / "progress.db")) << "the viewer's save was written";
+}

@@ -6,12 +6,15 @@
 // download, the time to the first menu frame and the engine frame against the native build.
 //
 //   node tests/web/page_test.mjs --site build/web --frames build/web-build/frames
-//        [--native build/bench/bench/bench_frame_sample] [--out DIR] [--benchmarks FILE]
+//        [--native build/bench/bench/bench_frame_sample] [--replayer build/bench/app/shipguard]
+//        [--out DIR] [--benchmarks FILE]
 //
 // --out receives web-menu.png, web-cards.png and web-battle.png (default build/web-test);
 // --benchmarks is the Markdown file whose "## Browser" section is written (default
-// DIR/benchmarks.md). Exits 0 when every check passed, 1 otherwise.
-import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+// DIR/benchmarks.md); --replayer is the native program that plays the replay downloaded from
+// the page (without it that check is left out). Exits 0 when every check passed, 1 otherwise.
+import { execFileSync } from "node:child_process";
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { cpus, loadavg, tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -51,6 +54,7 @@ function parseArguments(args) {
     site: join(root, "build/web"),
     frames: join(root, "build/web-build/frames"),
     native: "",
+    replayer: "",
     out: join(root, "build/web-test"),
     benchmarks: "",
     modules: join(root, "build/web-node"),
@@ -167,7 +171,10 @@ async function firstVisit(run) {
   const paused = await game.waitFor((s) => s.timeScale === 0 &&
                                            s.buttons.some((b) => /Resume/i.test(b.path)), 5);
   check(paused !== null, "a hidden page comes back to the pause screen");
-  if (paused) await privacyPolicy(run, paused);
+  if (paused) {
+    await saveReplay(run, paused);
+    await privacyPolicy(run, paused);
+  }
 
   const before = await game.probe();
   measured.reloadFrame = await game.reload();
@@ -177,6 +184,48 @@ async function firstVisit(run) {
         `after: ${after ? after.coins : "?"} coins, ${after ? after.battle : "?"})`);
   check(before.coins > 0, "the battle earned coins to keep");
   return true;
+}
+
+/// The pause screen's "Save replay" downloads the run so far, which the native program replays.
+async function saveReplay({ page, game, options }, paused) {
+  const folder = join(options.out, "downloads");
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder, { recursive: true });
+  const session = await page.target().createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  const tapped = await game.tap(paused, /\/SaveReplay$/, true);
+  if (!check(tapped, "the pause screen has its Save replay button")) return;
+  let file = null;
+  for (let i = 0; i < 100 && !file; i++) {
+    await sleep(100);
+    file = readdirSync(folder).find((n) => n.endsWith(".shipguard-replay"));
+  }
+  await session.detach();
+  if (!check(file !== undefined && file !== null,
+             `Save replay downloads the replay (${file || "nothing"})`)) return;
+  check(/^\d{4}-\d\d-\d\d \d\d-\d\d battle \d+/.test(file), "the download is named by date and battle");
+  const text = readFileSync(join(folder, file), "utf8");
+  const lines = text.split("\n");
+  let header = {};
+  try { header = JSON.parse(lines[1]); } catch { /* checked below */ }
+  const version = readFileSync(join(resolve(options.assets, ".."), "CMakeLists.txt"), "utf8")
+    .match(/project\(\s*\w+\s+VERSION\s+([\d.]+)/)?.[1];
+  check(lines[0].startsWith("shipguard-replay ") && header.program === version,
+        `the replay's header names the program version (${header.program}, built ${version})`);
+  if (!options.replayer || !existsSync(options.replayer)) {
+    console.log(`     (not replayed natively: no program at --replayer ${options.replayer})`);
+    return;
+  }
+  let said;
+  try {
+    said = execFileSync(options.replayer, ["--replay", join(folder, file), "--headless"],
+                        { cwd: resolve(options.assets, ".."), encoding: "utf8", timeout: 120000,
+                          stdio: ["ignore", "pipe", "pipe"] });
+  } catch (error) {
+    said = `exit ${error.status}: ${error.stdout || ""}${error.stderr || ""}`;
+  }
+  check(/^replay: /m.test(said) && !/^exit /.test(said),
+        `the downloaded replay plays headless in the native program (${said.trim()})`);
 }
 
 /// The pause screen's privacy button opens the configured address in a new tab.
