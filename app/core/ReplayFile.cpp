@@ -17,7 +17,8 @@ using nlohmann::json;
 
 constexpr const char* kMagic = "shipguard-replay";
 
-constexpr std::array<std::pair<engine::Key, const char*>, 10> kKeyNames{{
+// Every key the engine knows: one left out would vanish from recordings without a word.
+constexpr std::array<std::pair<engine::Key, const char*>, 11> kKeyNames{{
     {engine::Key::Space, "Space"},
     {engine::Key::Escape, "Escape"},
     {engine::Key::Enter, "Enter"},
@@ -28,6 +29,7 @@ constexpr std::array<std::pair<engine::Key, const char*>, 10> kKeyNames{{
     {engine::Key::F1, "F1"},
     {engine::Key::F2, "F2"},
     {engine::Key::F3, "F3"},
+    {engine::Key::Pause, "Pause"},
 }};
 
 // The browser's C++ library has no floating-point to_chars/from_chars: there, nine significant

@@ -4,11 +4,13 @@
 // never touches the save it is played beside.
 #include <signal.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "app/core/Options.h"
+#include "app/core/ReplayFile.h"
 #include "app/core/ReplayFolder.h"
 #include "app/core/ReplayPlayer.h"
 #include "engine/Log.h"
@@ -43,6 +45,26 @@ TEST(ReplayOptions, AReplayPlaysAloneWithItsOwnSeedAndInput) {
 }
 
 class ReplayFolderTest : public ProgramTest {};
+
+TEST(ReplayLines, EveryKeyTheEngineKnowsIsWrittenAndReadBack) {
+    // A focus loss pauses the game through its own key: a recording that dropped it would
+    // replay a run that never paused.
+    const std::vector<engine::Key> keys{engine::Key::Space, engine::Key::Escape, engine::Key::Enter,
+                                        engine::Key::Left,  engine::Key::Right,  engine::Key::Up,
+                                        engine::Key::Down,  engine::Key::F1,     engine::Key::F2,
+                                        engine::Key::F3,    engine::Key::Pause};
+    app::FrameInput frame;
+    frame.dt = 1.0f / 60;
+    frame.keys = keys;
+    const fs::path file = fs::temp_directory_path() /
+                          ("replay_keys_" + std::to_string(::getpid()) + ".shipguard-replay");
+    writeText(file, app::headerLine(app::ReplayHeader{}) + "\n" +
+                        app::frameLine(frame, app::FrameInput{}) + "\n");
+    const app::Replay replay = app::readReplay(file.string());
+    fs::remove(file);
+    ASSERT_EQ(replay.frames.size(), 1u);
+    EXPECT_EQ(replay.frames[0].keys, keys);
+}
 
 TEST_F(ReplayFolderTest, TheLastRunIsKeptBesideTheSaveAndTheOneBeforeStaysUntilTheNext) {
     const std::string save = (dir / "save" / "progress.db").string();
