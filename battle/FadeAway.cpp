@@ -14,14 +14,12 @@ namespace battle {
 
 namespace {
 
-// Every colour the flourish fades, in one walk: its Text, Image and Sprite components.
-template <class Visit>
-void forEachColour(engine::GameObject& o, Visit visit) {
-    for (const auto& c : o.components()) {
-        if (auto* text = dynamic_cast<engine::Text*>(c.get())) visit(text->color);
-        if (auto* image = dynamic_cast<engine::Image*>(c.get())) visit(image->color);
-        if (auto* sprite = dynamic_cast<engine::Sprite*>(c.get())) visit(sprite->color);
-    }
+// The colour of a Text, Image or Sprite component: the ones the flourish fades.
+engine::Color* fadedColour(engine::Component& c) {
+    if (auto* text = dynamic_cast<engine::Text*>(&c)) return &text->color;
+    if (auto* image = dynamic_cast<engine::Image*>(&c)) return &image->color;
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(&c)) return &sprite->color;
+    return nullptr;
 }
 
 float lerp(float a, float b, float t) {
@@ -47,7 +45,9 @@ void FadeAway::reflect(engine::FieldVisitor& f) {
 void FadeAway::onCreate() {
     origin_ = object().localPosition();
     restScale_ = object().localScale();
-    forEachColour(object(), [this](engine::Color& c) { alphas_.push_back(c.a); });
+    // Found once: the frames only write the alphas.
+    for (const auto& c : object().components())
+        if (engine::Color* colour = fadedColour(*c)) faded_.push_back({colour, colour->a});
 }
 
 void FadeAway::onActivate() {
@@ -79,8 +79,8 @@ void FadeAway::show(float at) {
     const float faded = fading > 0 ? std::clamp((at - fadeDelay) / fading, 0.0f, 1.0f) : t;
     float alpha = lerp(startAlpha, endAlpha, faded);
     alpha *= strength_;
-    std::size_t i = 0;
-    forEachColour(o, [&](engine::Color& c) { c.a = alphas_[i++] * alpha; });
+    for (const Faded& f : faded_)
+        f.colour->a = f.restAlpha * alpha;
 }
 
 void FadeAway::finish() {

@@ -51,7 +51,11 @@ class FadeAway : public engine::Component {
 
     engine::Vec3 origin_;
     engine::Vec3 restScale_{1, 1, 1};
-    std::vector<float> alphas_;
+    struct Faded {
+        engine::Color* colour;  // of a component of this object
+        float restAlpha;
+    };
+    std::vector<Faded> faded_;
     /// The effect strength this showing plays at.
     float strength_ = 1;
 };

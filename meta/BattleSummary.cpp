@@ -35,8 +35,8 @@ void BattleSummary::onActivate() {
 }
 
 std::string BattleSummary::waveReached() const {
-    for (engine::Component* c : scene().behaviours()) {
-        const auto* spawner = dynamic_cast<const battle::EnemySpawner*>(c);
+    for (engine::Component* c : scene().behavioursOf<battle::EnemySpawner>()) {
+        const auto* spawner = static_cast<const battle::EnemySpawner*>(c);
         if (!spawner || !spawner->object().activeInScene()) continue;
         const int wave = std::clamp(spawner->currentWave, 1, spawner->totalWaves);
         return "reached wave " + std::to_string(wave) + " of " +
