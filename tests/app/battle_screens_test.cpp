@@ -33,16 +33,16 @@ class BattleScreens : public app_test::GameScene {
 };
 
 TEST_F(BattleScreens, EachWaveIsAnnouncedWithWhatTheNextOneBrings) {
-    openBattle(2);  // waves: Scout, Saucer, Rocket, Scout, Saucer
+    openBattle(2);  // waves: Scout, Saucer, Rocket, Debris, Scout, Saucer
     step();
     EXPECT_TRUE(shown("Canvas/Hud/WaveBanner"));
-    EXPECT_EQ(label("Canvas/Hud/WaveBanner/Title"), "Wave 1 of 5");
+    EXPECT_EQ(label("Canvas/Hud/WaveBanner/Title"), "Wave 1 of 6");
     EXPECT_EQ(label("Canvas/Hud/WaveBanner/Next"), "Next wave: Saucer");
     runFor(3);
     EXPECT_FALSE(shown("Canvas/Hud/WaveBanner"));
     playFor(21.5f);  // wave 1 lasts 22 s, and ends at the spawn pass of 24 s
     EXPECT_TRUE(shown("Canvas/Hud/WaveBanner")) << label("Canvas/Hud/Info/WaveNumber");
-    EXPECT_EQ(label("Canvas/Hud/WaveBanner/Title"), "Wave 2 of 5");
+    EXPECT_EQ(label("Canvas/Hud/WaveBanner/Title"), "Wave 2 of 6");
     EXPECT_EQ(label("Canvas/Hud/WaveBanner/Next"), "Next wave: Rocket");
 }
 
@@ -53,11 +53,11 @@ TEST_F(BattleScreens, TheDefeatScreenSaysHowFarTheBattleWentAndWhatToTry) {
     at("Canvas/Defeat").setActive(true);        // as the base does when the hull gives way
     step();
     const std::string stats = label("Canvas/Defeat/Panel/Stats");
-    EXPECT_TRUE(stats.starts_with("Battle 2\u00A0\u00B7 reached wave 1 of 5\u00A0\u00B7 "))
+    EXPECT_TRUE(stats.starts_with("Battle 2\u00A0\u00B7 reached wave 1 of 6\u00A0\u00B7 "))
         << stats;
     EXPECT_NE(stats.find("\u00A0kill"), std::string::npos) << stats;
     EXPECT_NE(stats.find("\u00A0coins"), std::string::npos) << stats;
-    EXPECT_TRUE(label("Canvas/Defeat/Panel/Advice/Text").starts_with("You can spin the wheel (150"))
+    EXPECT_TRUE(label("Canvas/Defeat/Panel/Advice/Text").starts_with("You can spin the wheel (135"))
         << label("Canvas/Defeat/Panel/Advice/Text");
 }
 
@@ -120,7 +120,7 @@ TEST_F(MenuScreen, ATapOnTheDisabledSpinSaysItCostsMoreThanTheWalletHolds) {
     tapCanvas(spin.position().xy());
     EXPECT_TRUE(shown("Canvas/Menu/SpinRefusal/Notice"));
     EXPECT_EQ(label("Canvas/Menu/SpinRefusal/Notice/Text"),
-              "Not enough coins: a spin costs 150, you have 40");
+              "Not enough coins: a spin costs 135, you have 40");
     EXPECT_EQ(meta::CoinMaster::instance->coinCount, 40);
     runFor(3);
     EXPECT_FALSE(shown("Canvas/Menu/SpinRefusal/Notice"));
@@ -138,7 +138,7 @@ TEST_F(MenuScreen, ADoubleTapOnAPrizesOkNeitherSpinsTheWheelUnderItNorPaysForASp
     loadMain();
     waitForNewButtons();
     tapCanvas("Canvas/Menu/Spin");
-    ASSERT_EQ(meta::CoinMaster::instance->coinCount, 850);
+    ASSERT_EQ(meta::CoinMaster::instance->coinCount, 865);
     runFor(5);
     engine::GameObject* prize = prizeOnShow(at("Canvas"));
     ASSERT_NE(prize, nullptr) << "no prize came up";
@@ -156,7 +156,7 @@ TEST_F(MenuScreen, ADoubleTapOnAPrizesOkNeitherSpinsTheWheelUnderItNorPaysForASp
     EXPECT_TRUE(at("Canvas/Menu/Play").require<engine::Button>().interactable);
 
     tapCanvas("Canvas/Menu/Spin");  // a tap made after the menu came up spins as ever
-    EXPECT_EQ(meta::CoinMaster::instance->coinCount, afterOk - 150);
+    EXPECT_EQ(meta::CoinMaster::instance->coinCount, afterOk - 135);
 }
 
 #if SHIPGUARD_TEST_FRONTEND

@@ -1,6 +1,7 @@
 // The battles past 10 on the game's own scene: every battle number from 10 on opens the same
-// two set-ups, and LateBattleScaling makes each one past 10 a step harder (more hit points,
-// enemies more often), while battles 1 to 10 play exactly as their files say.
+// set-ups (set-up 8, set-up 10's stream and its hazard), and LateBattleScaling makes each one
+// past 10 a step harder (more hit points, enemies more often), while battles 1 to 10 play
+// exactly as their files say.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,11 +25,15 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kAssets = fs::path(SHIPGUARD_SOURCE_DIR) / "assets";
+// The third spawner of the late battles: debris and warheads on set-up 8's rhythm, scaled by
+// rates of their own.
+const std::string kHazard = "Battles/Battle10/Hazard/Spawner";
 
 // What the scene files hold: every enemy template's hit points and every spawner's intervals.
 struct Designed {
     std::map<std::string, int> hitPoints;
     std::map<std::string, std::vector<float>> intervals;
+    int warheadHitPoints = 0;  // the hazard's kind that the tanks can shoot
 };
 
 class LateBattles : public testing_support::WorldFixture {
@@ -65,6 +70,9 @@ class LateBattles : public testing_support::WorldFixture {
             const std::string path = setup + (n == 10 ? "/Stream/Spawner" : "/Spawner");
             d.intervals[path] = find(path).require<battle::EnemySpawner>().spawnIntervals;
         }
+        d.intervals[kHazard] = find(kHazard).require<battle::EnemySpawner>().spawnIntervals;
+        d.warheadHitPoints =
+            scene().findTemplate("Warhead")->require<battle::enemyHealth>().hitPoints;
         return d;
     }
 
@@ -74,8 +82,8 @@ class LateBattles : public testing_support::WorldFixture {
         return now();
     }
 
-    meta::LateBattleScaling& scaling() {
-        return find("Battles/Battle10/Scaling").require<meta::LateBattleScaling>();
+    meta::LateBattleScaling& scaling(const std::string& name = "Scaling") {
+        return find("Battles/Battle10/" + name).require<meta::LateBattleScaling>();
     }
 
   private:
@@ -107,8 +115,10 @@ TEST_F(LateBattles, BattlesOneToTenPlayAsTheirFilesSay) {
         const Designed played = now();
         EXPECT_EQ(played.hitPoints, files.hitPoints);
         EXPECT_EQ(played.intervals, files.intervals);
+        EXPECT_EQ(played.warheadHitPoints, files.warheadHitPoints);
         if (battle == 10) {
             EXPECT_FLOAT_EQ(scaling().hitPointsFactor, 1);
+            EXPECT_FLOAT_EQ(scaling("HazardScaling").enemiesFactor, 1);
         }
     }
 }
@@ -146,6 +156,17 @@ TEST_F(LateBattles, EachBattlePastTenHasMoreHitPointsAndMoreEnemies) {
             EXPECT_EQ(played.hitPoints.at(kind), sent.count(kind) ? scaled : designedHitPoints)
                 << kind;
         }
+        // The hazard comes more often by its own rate.
+        const meta::LateBattleScaling& hazard = scaling("HazardScaling");
+        EXPECT_FLOAT_EQ(hazard.enemiesFactor, 1 + hazard.enemiesPerBattle * n);
+        EXPECT_GT(hazard.enemiesFactor, s.enemiesFactor);
+        EXPECT_EQ(played.warheadHitPoints,
+                  std::lround(files.warheadHitPoints * hazard.hitPointsFactor));
+        const std::vector<float> hazardBefore = files.intervals.at(kHazard);
+        const std::vector<float> hazardAfter = played.intervals.at(kHazard);
+        ASSERT_EQ(hazardAfter.size(), hazardBefore.size());
+        for (std::size_t k = 0; k < hazardBefore.size(); ++k)
+            EXPECT_FLOAT_EQ(hazardAfter[k], hazardBefore[k] / hazard.enemiesFactor) << k + 1;
         for (const std::string& stream : streams) {
             const std::vector<float>& before = files.intervals.at(stream);
             const std::vector<float>& after = played.intervals.at(stream);

@@ -24,6 +24,7 @@
 #include "app/core/Registration.h"
 #include "app/core/SettingsFile.h"
 #include "battle/EnemySpawner.h"
+#include "battle/SplinterBullet.h"
 #include "battle/TurretFireCycle.h"
 #include "engine/Input.h"
 #include "engine/physics/Collider.h"
@@ -84,7 +85,7 @@ TEST_F(GameScene, TheMenuIdlesWithoutAWarningAndShowsBattleOneTheWheelAndTheWall
     EXPECT_EQ(warnings(), std::vector<std::string>{});
     EXPECT_EQ(label("Canvas/Menu/LevelText"), "Battle 1");
     EXPECT_EQ(label("Canvas/TopBar/Coins"), "0");
-    EXPECT_EQ(label("Canvas/Menu/Spin/Price"), "150");
+    EXPECT_EQ(label("Canvas/Menu/Spin/Price"), "135");
     for (int k = 0; k < 8; ++k) {
         const std::string segment = "Canvas/Menu/Wheel/Disc/Segment" + std::to_string(k);
         EXPECT_NE(label(segment + "/Title"), "?") << segment;
@@ -241,7 +242,7 @@ TEST_F(GameScene, ASpinPaysThePriceAndTheWonPrizeComesUpOverTheMenuAndClosesWith
     loadMain();
     step();
     at("Canvas/Menu/Spin").require<engine::Button>().click();
-    EXPECT_EQ(meta::CoinMaster::instance->coinCount, 850);
+    EXPECT_EQ(meta::CoinMaster::instance->coinCount, 865);
     runFor(5);
     engine::GameObject* prize = nullptr;
     for (const auto& child : at("Canvas").children())
@@ -357,6 +358,27 @@ TEST_F(GameScene, ATankOnAnyPadReachesEveryShootingEnemyHaltedAtTheStopLine) {
                 }
             }
         }
+    }
+}
+
+// Debris is the hull's chip that no gun can stop: its layer lies outside every search the guns
+// and the victory check make, while its rocket tag makes the base take its crash.
+TEST_F(GameScene, DebrisIsOutOfEveryGunsAndTheVictoryChecksReachButCrashesLikeARocket) {
+    loadMain();
+    const engine::GameObject& debris = at("@Debris");
+    EXPECT_EQ(debris.tag, "EnemyRocket");
+    const int layer = debris.layer();
+    for (const char* tank : {"@TankShooter", "@TankLaser", "@TankGun", "@TankSplinter"})
+        for (const auto& c : at(tank).components())
+            if (auto* turret = dynamic_cast<battle::TurretFireCycle*>(c.get())) {
+                EXPECT_FALSE(turret->enemyMask.contains(layer)) << tank;
+            }
+    EXPECT_FALSE(at("@SplinterShell").require<battle::SplinterBullet>().enemyMask.contains(layer));
+    for (const char* spawner :
+         {"Battles/Battle2/Spawner", "Battles/Battle8/Spawner", "Battles/Battle10/Stream/Spawner",
+          "Battles/Battle10/Hazard/Spawner"}) {
+        EXPECT_FALSE(at(spawner).require<battle::EnemySpawner>().enemyMask.contains(layer))
+            << spawner;
     }
 }
 
