@@ -1,7 +1,6 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <variant>
 
 #include "engine/Camera.h"
@@ -165,7 +164,10 @@ Scene::Scene(World& world, std::string name)
     : world_(&world),
       name_(std::move(name)),
       physics_(std::make_unique<PhysicsWorld>()),
-      tweens_(std::make_unique<Tweens>()) {
+      tweens_(std::make_unique<Tweens>()),
+      isEffect_(
+          [](const Component& c) { return dynamic_cast<const ParticleEffect*>(&c) != nullptr; }),
+      isCamera_([](const Component& c) { return dynamic_cast<const Camera*>(&c) != nullptr; }) {
     tweens_->setStrength(world.effectStrength());
 }
 
@@ -238,6 +240,7 @@ void Scene::OrderedList::insert(Component& c, std::uint64_t serial) {
     const std::size_t at = indexAfter(serial);
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), &c);
     serials_.insert(serials_.begin() + static_cast<std::ptrdiff_t>(at), serial);
+    if (hasNulls_ && at <= firstNull_) ++firstNull_;
 }
 
 std::size_t Scene::OrderedList::indexAfter(std::uint64_t serial) const {
@@ -254,13 +257,15 @@ void Scene::OrderedList::remove(std::uint64_t serial) {
 
 void Scene::OrderedList::clearAt(std::size_t i) {
     items_[i] = nullptr;
+    if (!hasNulls_ || i < firstNull_) firstNull_ = i;
     hasNulls_ = true;
 }
 
+// Mostly the newest behaviours go (shots, sparks): the entries before the first gap stay put.
 void Scene::OrderedList::compact() {
     if (!hasNulls_) return;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
+    std::size_t kept = firstNull_;
+    for (std::size_t i = firstNull_; i < items_.size(); ++i) {
         if (!items_[i]) continue;
         items_[kept] = items_[i];
         serials_[kept] = serials_[i];
@@ -286,16 +291,29 @@ void Scene::registerComponent(Component& c) {
         physicsTicked_.add(c, serial);
     }
     // Once per behaviour here, instead of a cast of every behaviour in every frame.
-    if (dynamic_cast<ParticleEffect*>(&c)) {
+    const std::size_t classNumber = classOf(c);
+    if (isEffect_.of(c, classNumber)) {
         c.sceneLists_ |= kEffect;
         effects_.add(c, serial);
     }
-    if (dynamic_cast<Camera*>(&c)) {
+    if (isCamera_.of(c, classNumber)) {
         c.sceneLists_ |= kCamera;
         cameras_.add(c, serial);
     }
     for (auto& typed : typedLists_)
-        if (typed && typed->isOfType(c)) typed->list.add(c, serial);
+        if (typed && typed->isOfType.of(c, classNumber)) typed->list.add(c, serial);
+}
+
+// By the address of the class's type_info: were a class to have two (across shared
+// libraries), it would only be asked about twice.
+std::size_t Scene::classOf(const Component& c) const {
+    return classNumbers_.try_emplace(&typeid(c), classNumbers_.size()).first->second;
+}
+
+bool Scene::TypeVerdicts::of(const Component& c, std::size_t classNumber) {
+    if (classNumber >= known_.size()) known_.resize(classNumber + 1, -1);
+    if (known_[classNumber] < 0) known_[classNumber] = isOfType_(c) ? 1 : 0;
+    return known_[classNumber] == 1;
 }
 
 std::size_t Scene::nextTypeSlot() {
@@ -306,10 +324,9 @@ std::size_t Scene::nextTypeSlot() {
 const Scene::OrderedList& Scene::typedList(std::size_t slot, TypeTest isOfType) const {
     if (slot >= typedLists_.size()) typedLists_.resize(slot + 1);
     if (!typedLists_[slot]) {
-        auto typed = std::make_unique<TypedList>();
-        typed->isOfType = isOfType;
+        auto typed = std::make_unique<TypedList>(isOfType);
         for (Component* c : behaviours_.items())
-            if (c && isOfType(*c)) typed->list.add(*c, c->sceneSerial_);
+            if (c && typed->isOfType.of(*c, classOf(*c))) typed->list.add(*c, c->sceneSerial_);
         typedLists_[slot] = std::move(typed);
     }
     return typedLists_[slot]->list;

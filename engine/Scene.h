@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -124,6 +126,18 @@ class Scene {
         std::vector<Component*> items_;
         std::vector<std::uint64_t> serials_;
         bool hasNulls_ = false;
+        std::size_t firstNull_ = 0;  // while hasNulls_: entries before it are all there
+    };
+    /// Whether behaviours are of a type (a cast), asked once per behaviour class (its number
+    /// from Scene::classOf): the answer is the same for every behaviour of a class.
+    class TypeVerdicts {
+      public:
+        explicit TypeVerdicts(TypeTest isOfType) : isOfType_(isOfType) {}
+        bool of(const Component& c, std::size_t classNumber);
+
+      private:
+        TypeTest isOfType_;
+        std::vector<signed char> known_;  // by class number: -1 not asked yet
     };
     // Which of the walked lists below hold a behaviour (Component::sceneLists_).
     static constexpr unsigned kAwaitingFirstFrame = 1u << 0;
@@ -133,11 +147,14 @@ class Scene {
     static constexpr unsigned kCamera = 1u << 4;
 
     struct TypedList {
-        TypeTest isOfType = nullptr;
+        explicit TypedList(TypeTest isOfType) : isOfType(isOfType) {}
+        TypeVerdicts isOfType;
         OrderedList list;
     };
     const OrderedList& typedList(std::size_t slot, TypeTest isOfType) const;
 
+    /// A small number for the behaviour's class, the same for every behaviour of it.
+    std::size_t classOf(const Component& c) const;
     void registerTree(GameObject& root);
     void registerComponent(Component& c);
     /// A behaviour just created joins the behaviours waiting for their first frame.
@@ -176,6 +193,9 @@ class Scene {
     OrderedList physicsTicked_;  // types that define onPhysicsTick
     OrderedList effects_;        // particle effects, simulated every frame
     OrderedList cameras_;
+    TypeVerdicts isEffect_;
+    TypeVerdicts isCamera_;
+    mutable std::unordered_map<const std::type_info*, std::size_t> classNumbers_;
     // By type slot, filled on demand by behavioursOf(), then kept like the lists above. Each
     // list stays where it is while others are added: a caller may be walking it.
     mutable std::vector<std::unique_ptr<TypedList>> typedLists_;
