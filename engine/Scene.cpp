@@ -443,7 +443,7 @@ GameObject* Scene::findTemplate(std::string_view name) const {
 // --- cloning ---------------------------------------------------------------------------------
 
 std::unique_ptr<GameObject> Scene::cloneTree(const GameObject& source, GameObject* parent,
-                                             CloneMap& map) {
+                                             CloneMap& map, bool asTemplate) {
     auto copy = std::make_unique<GameObject>(*this, source.name_);
     copy->tag = source.tag;
     copy->setLayer(source.layer());
@@ -451,7 +451,7 @@ std::unique_ptr<GameObject> Scene::cloneTree(const GameObject& source, GameObjec
     copy->setLocalPosition(source.localPosition());
     copy->setLocalRotation(source.localRotation());
     copy->setLocalScale(source.localScale());
-    copy->template_ = parent && parent->template_;
+    copy->template_ = asTemplate;
     copy->parent_ = parent;
     map.objects[&source] = copy.get();
     for (auto& c : source.components_) {
@@ -463,21 +463,25 @@ std::unique_ptr<GameObject> Scene::cloneTree(const GameObject& source, GameObjec
         copy->components_.push_back(std::move(made));
     }
     for (auto& child : source.children_)
-        copy->children_.push_back(cloneTree(*child, copy.get(), map));
+        copy->children_.push_back(cloneTree(*child, copy.get(), map, asTemplate));
     return copy;
 }
 
-GameObject& Scene::cloneImpl(const GameObject& source, GameObject* parent, const Vec3* position,
-                             const Quat* rotation) {
-    CloneMap map;
-    std::unique_ptr<GameObject> copy = cloneTree(source, parent, map);
-    copy->name_ += "(Clone)";
+void Scene::copyFields(const CloneMap& map) {
     for (auto [from, to] : map.pairs) {
         FieldReader reader;
         from->reflect(reader);
         FieldWriter writer(reader.values, map);
         to->reflect(writer);
     }
+}
+
+GameObject& Scene::cloneImpl(const GameObject& source, GameObject* parent, const Vec3* position,
+                             const Quat* rotation) {
+    CloneMap map;
+    std::unique_ptr<GameObject> copy = cloneTree(source, parent, map, parent && parent->template_);
+    copy->name_ += "(Clone)";
+    copyFields(map);
     GameObject& root = attach(std::move(copy), parent);
     if (position) root.setPosition(*position);
     if (rotation) root.setRotation(*rotation);
@@ -498,6 +502,33 @@ GameObject& Scene::clone(const GameObject& source, GameObject& parent) {
 GameObject& Scene::clone(const GameObject& source, Vec3 position, Quat rotation,
                          GameObject& parent) {
     return cloneImpl(source, &parent, &position, &rotation);
+}
+
+void Scene::copyFrom(const Scene& built) {
+    if (started_ || !roots_.empty() || !templates_.empty() || built.started_)
+        throw EngineError("copyFrom: a built scene is copied into an empty one, neither started");
+    physics_->setLayerNames(built.physics_->layerNames());
+    for (int a = 0; a < PhysicsWorld::kMaxLayers; ++a)
+        for (int b = a; b < PhysicsWorld::kMaxLayers; ++b)
+            physics_->setLayersMeet(a, b, built.physics_->layersMeet(a, b));
+    // One map for the whole scene, so that every reference (into a template or across the
+    // tree) lands on the copy; the objects are made in the order a build makes them, so
+    // that every behaviour takes the same place in the scene's lists.
+    CloneMap map;
+    std::vector<std::unique_ptr<GameObject>> templates;
+    std::vector<std::unique_ptr<GameObject>> roots;
+    for (const auto& t : built.templates_)
+        templates.push_back(cloneTree(*t, nullptr, map, true));
+    for (const auto& r : built.roots_)
+        roots.push_back(cloneTree(*r, nullptr, map, false));
+    copyFields(map);
+    for (auto& t : templates)
+        attach(std::move(t), nullptr);
+    for (auto& r : roots) {
+        GameObject& root = attach(std::move(r), nullptr);
+        registerTree(root);
+        root.refreshActiveInScene(true);
+    }
 }
 
 // --- destruction -----------------------------------------------------------------------------

@@ -40,6 +40,11 @@ class Scene {
     /// first frames follow in the next frame.
     void start();
     bool started() const { return started_; }
+    /// Fills this scene, which must hold nothing yet, with a copy of `built`, a scene built and
+    /// never started: its layers, templates and objects with every reflected field and enabled
+    /// flag, references pointing at the copy's own parts. The result is what building `built`'s
+    /// files again would make, at the cost of a clone.
+    void copyFrom(const Scene& built);
 
     // --- look-ups (active objects only) ---------------------------------------------------
     /// By name, or by a path "Canvas/Target" from a root; nullptr when none is active.
@@ -170,8 +175,11 @@ class Scene {
     void destroyNow(GameObject& object);
     void compact();
     GameObject& attach(std::unique_ptr<GameObject> object, GameObject* parent);
+    /// The copy of `source`'s tree under `parent`, its objects templates when `asTemplate`;
+    /// its fields are copied afterwards by copyFields().
     std::unique_ptr<GameObject> cloneTree(const GameObject& source, GameObject* parent,
-                                          CloneMap& map);
+                                          CloneMap& map, bool asTemplate);
+    static void copyFields(const CloneMap& map);
     GameObject& cloneImpl(const GameObject& source, GameObject* parent, const Vec3* position,
                           const Quat* rotation);
     /// The discard: onDeactivate of every active behaviour, routines stopped, no new moments.
