@@ -84,18 +84,38 @@ class FieldReader final : public FieldVisitor {
 
 }  // namespace
 
+/// What a clone made of what: filled while the tree is copied, then sorted once for the
+/// look-ups of the field copy (a few of them per behaviour).
 struct Scene::CloneMap {
-    std::unordered_map<const GameObject*, GameObject*> objects;
-    std::unordered_map<const Component*, Component*> components;
-    std::vector<std::pair<Component*, Component*>> pairs;  // source, copy; depth-first
+    std::vector<std::pair<const GameObject*, GameObject*>> objects;
+    std::vector<std::pair<Component*, Component*>> pairs;       // source, copy; depth-first
+    std::vector<std::pair<Component*, Component*>> components;  // pairs, sorted by source
 
+    void seal() {
+        std::sort(objects.begin(), objects.end(), bySource);
+        components = pairs;
+        std::sort(components.begin(), components.end(), bySource);
+    }
     ObjectRef remap(const ObjectRef& ref) const {
-        auto it = objects.find(ref.tryGet());
-        return it == objects.end() ? ref : it->second->ref();
+        GameObject* copy = find(objects, ref.tryGet());
+        return copy ? copy->ref() : ref;
     }
     Component* remap(Component* c) const {
-        auto it = components.find(c);
-        return it == components.end() ? c : it->second;
+        Component* copy = find(components, c);
+        return copy ? copy : c;
+    }
+
+  private:
+    static constexpr auto bySource = [](const auto& a, const auto& b) {
+        return std::less<>()(a.first, b.first);
+    };
+    template <class List, class Key>
+    static auto find(const List& list, Key* key) -> decltype(list.front().second) {
+        if (!key) return nullptr;
+        auto it = std::lower_bound(list.begin(), list.end(), key, [](const auto& entry, Key* k) {
+            return std::less<>()(entry.first, k);
+        });
+        return it != list.end() && it->first == key ? it->second : nullptr;
     }
 };
 
@@ -453,12 +473,11 @@ std::unique_ptr<GameObject> Scene::cloneTree(const GameObject& source, GameObjec
     copy->setLocalScale(source.localScale());
     copy->template_ = asTemplate;
     copy->parent_ = parent;
-    map.objects[&source] = copy.get();
+    map.objects.emplace_back(&source, copy.get());
     for (auto& c : source.components_) {
         auto made = c->createEmpty();
         made->object_ = copy.get();
         made->enabled_ = c->enabled_;
-        map.components[c.get()] = made.get();
         map.pairs.emplace_back(c.get(), made.get());
         copy->components_.push_back(std::move(made));
     }
@@ -467,9 +486,11 @@ std::unique_ptr<GameObject> Scene::cloneTree(const GameObject& source, GameObjec
     return copy;
 }
 
-void Scene::copyFields(const CloneMap& map) {
+void Scene::copyFields(CloneMap& map) {
+    map.seal();
+    FieldReader reader;
     for (auto [from, to] : map.pairs) {
-        FieldReader reader;
+        reader.values.clear();
         from->reflect(reader);
         FieldWriter writer(reader.values, map);
         to->reflect(writer);

@@ -179,7 +179,7 @@ class Scene {
     /// its fields are copied afterwards by copyFields().
     std::unique_ptr<GameObject> cloneTree(const GameObject& source, GameObject* parent,
                                           CloneMap& map, bool asTemplate);
-    static void copyFields(const CloneMap& map);
+    static void copyFields(CloneMap& map);
     GameObject& cloneImpl(const GameObject& source, GameObject* parent, const Vec3* position,
                           const Quat* rotation);
     /// The discard: onDeactivate of every active behaviour, routines stopped, no new moments.
