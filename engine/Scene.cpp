@@ -562,13 +562,18 @@ void Scene::destroy(GameObject& object, float delay) {
 void Scene::processDestructions() {
     double now = world_->time().nowPrecise();
     // By index: an onDestroy may ask for more destructions, which are handled in this pass.
+    bool taken = false;
     for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
         if (pendingDestroy_[i].dueTime > now + kTimeEpsilon) continue;
+        taken = true;
         ObjectRef target = pendingDestroy_[i].object;
         pendingDestroy_[i].object.reset();
         if (GameObject* o = target.tryGet()) destroyNow(*o);
     }
-    std::erase_if(pendingDestroy_, [](const PendingDestroy& p) { return !p.object.valid(); });
+    // Mostly nothing is due (effects wait out their delays): the list stays as it is. An
+    // entry whose object went another way is dropped when its own time comes.
+    if (taken)
+        std::erase_if(pendingDestroy_, [](const PendingDestroy& p) { return !p.object.valid(); });
 }
 
 void Scene::destroyNow(GameObject& object) {
