@@ -2,7 +2,7 @@
 // what is under a point.
 #include <gtest/gtest.h>
 
-#include <limits>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -164,16 +164,12 @@ TEST_F(PhysicsQueries, EachColliderOfAnObjectIsReportedOnce) {
 
 /// What a tank asks of overlapCircle(): the object nearest the centre, the first of equals.
 GameObject* nearestByHand(const std::vector<Collider*>& hits, Vec2 centre) {
-    float best = std::numeric_limits<float>::infinity();
-    GameObject* chosen = nullptr;
-    for (Collider* hit : hits) {
-        const float d = (hit->object().position().xy() - centre).length();
-        if (d < best) {
-            chosen = &hit->object();
-            best = d;
-        }
-    }
-    return chosen;
+    const auto distance = [centre](const Collider* c) {
+        return (c->object().position().xy() - centre).length();
+    };
+    const auto first = std::min_element(
+        hits.begin(), hits.end(), [&](auto* a, auto* b) { return distance(a) < distance(b); });
+    return first == hits.end() ? nullptr : &(*first)->object();
 }
 
 struct CrowdCase {
