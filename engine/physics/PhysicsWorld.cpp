@@ -654,6 +654,13 @@ BoxVerdict judgeBox(const b2AABB& box, Vec2 centre, float radius) {
     return BoxVerdict::Close;
 }
 
+/// The parts of a fixture's shape, each with a box of its own: one but for chains.
+int childrenOf(const b2Fixture& f) {
+    const b2Shape::Type type = f.GetType();
+    return type == b2Shape::e_circle || type == b2Shape::e_polygon ? 1
+                                                                   : f.GetShape()->GetChildCount();
+}
+
 /// A circle query's shape and where it is.
 struct QueryCircle {
     Vec2 centre;
@@ -669,14 +676,14 @@ struct QueryCircle {
     /// Box2D's own test, with the fixture at `fixtureXf` (where the queries test it).
     bool touches(const b2Fixture& f, const b2Transform& fixtureXf) const {
         const b2Shape* other = f.GetShape();
-        for (int child = 0; child < other->GetChildCount(); ++child)
+        for (int child = 0; child < childrenOf(f); ++child)
             if (b2TestOverlap(&shape, 0, other, child, xf, fixtureXf)) return true;
         return false;
     }
     /// The same answer, from the fixture's boxes where they tell it.
     bool touchesJudged(const b2Fixture& f, const b2Transform& fixtureXf) const {
         bool close = false;
-        for (int child = 0; child < f.GetShape()->GetChildCount(); ++child) {
+        for (int child = 0; child < childrenOf(f); ++child) {
             const BoxVerdict verdict = judgeBox(f.GetAABB(child), centre, radius);
             if (verdict == BoxVerdict::Inside) return true;
             close |= verdict == BoxVerdict::Close;
@@ -731,10 +738,12 @@ bool PhysicsWorld::walkCircle(Vec2 centre, float radius, LayerMask mask, Visit v
     radius = std::max(radius, 0.0f);
     const QueryCircle circle(centre, radius);
     for (const PhysicsBody* b : impl_->order) {
-        if (!b) continue;
+        // A body's colliders all sit on its object, so they share its layer.
+        if (!b || b->fixtures.empty() || !mask.contains(layerOf(*b->fixtures.front()->collider)))
+            continue;
         for (const Fixture* f : b->fixtures) {
             Collider& c = *f->collider;
-            if (!c.enabled() || !mask.contains(layerOf(c))) continue;
+            if (!c.enabled()) continue;
             if (circle.touchesJudged(*f->fixture, Impl::transformOf(*f->fixture)) && !visit(c))
                 return true;
         }
