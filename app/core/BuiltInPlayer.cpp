@@ -110,12 +110,15 @@ bool rangeRingShown(const engine::Scene& scene) {
     return false;
 }
 
-/// A tank cooling down with its striped gauge at least half full, so the picture shows both.
+/// A tank half way through its cooldown: the striped gauge visibly filling, still some way
+/// from the colour it turns just before the tank is ready.
 bool coolingHalfWay(const engine::Scene& scene) {
     for (const auto* cooling : look::activeBehaviours<comforts::CoolingStripes>(scene)) {
         const auto* turret = cooling->turret.tryGet();
         const engine::Slider* gauge = turret ? turret->cooldownSlider.tryGet() : nullptr;
-        if (look::shown(cooling->stripes) && gauge && gauge->normalizedValue() >= 0.5f) return true;
+        if (!look::shown(cooling->stripes) || !gauge) continue;
+        const float filled = gauge->normalizedValue();
+        if (filled >= 0.4f && filled <= 0.8f) return true;
     }
     return false;
 }
@@ -369,7 +372,7 @@ bool BuiltInPlayer::battleHintShown(engine::World& world) const {
 // A wave after the first, its banner up (the first one's comes while the pick is open).
 bool BuiltInPlayer::laterWaveAnnounced(engine::World& world) const {
     for (const auto* banner : look::activeBehaviours<comforts::WaveBanner>(world.scene()))
-        if (look::shown(banner->banner) && banner->spawner && banner->spawner->currentWave >= 2)
+        if (look::shown(banner->banner) && banner->spawner && banner->spawner->labelledWave() >= 2)
             return true;
     return false;
 }

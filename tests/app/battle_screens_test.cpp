@@ -42,8 +42,14 @@ TEST_F(BattleScreens, EachWaveIsAnnouncedWithWhatTheNextOneBrings) {
     EXPECT_EQ(label("Canvas/Hud/WaveBanner/Next"), "Next wave: Saucer");
     runFor(3);
     EXPECT_FALSE(shown("Canvas/Hud/WaveBanner"));
-    playFor(21.5f);  // wave 1 lasts 22 s, and ends at the spawn pass of 24 s
+    // Wave 1 lasts 22 s and ends at the spawn pass of 24 s; wave 2's first enemy, and the
+    // label's "Wave 2/5", come one interval of wave 2 (2.2 s) later, and so does the banner.
+    playFor(21.5f);
+    EXPECT_FALSE(shown("Canvas/Hud/WaveBanner")) << label("Canvas/Hud/Info/WaveNumber");
+    EXPECT_EQ(label("Canvas/Hud/Info/WaveNumber"), "Wave 1/5");
+    playFor(2.2f);
     EXPECT_TRUE(shown("Canvas/Hud/WaveBanner")) << label("Canvas/Hud/Info/WaveNumber");
+    EXPECT_EQ(label("Canvas/Hud/Info/WaveNumber"), "Wave 2/5");
     EXPECT_EQ(label("Canvas/Hud/WaveBanner/Title"), "Wave 2 of 5");
     EXPECT_EQ(label("Canvas/Hud/WaveBanner/Next"), "Next wave: Rocket");
 }
