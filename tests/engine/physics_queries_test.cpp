@@ -134,20 +134,7 @@ TEST_F(PhysicsQueries, OverlapSeesWhereGameCodeJustMovedAnObject) {
     EXPECT_EQ(namesIn(physics.overlapCircle({10, 0}, 1, kEnemies)), Names{"Enemy"});
 }
 
-TEST_F(PhysicsQueries, AShapeFollowsItsObjectsScaleDuringPlay) {
-    buildScene([](Scene& s) {
-        GameObject& o = s.create("Enemy");
-        o.setLayer(kEnemyLayer);
-        o.add<CircleCollider>();
-    });
-    step(3);
-    auto& physics = scene().physics();
-    EXPECT_TRUE(physics.overlapCircle({2, 0}, 1, kEnemies).empty());
-    scene().require("Enemy").setLocalScale({2, 2, 1});
-    EXPECT_EQ(physics.overlapCircle({2, 0}, 1, kEnemies).size(), 1u);
-}
-
-TEST_F(PhysicsQueries, AShapeIgnoresTheDrawnScale) {
+TEST_F(PhysicsQueries, AShapeFollowsItsObjectsScaleDuringPlayAndNeverItsDrawnScale) {
     buildScene([](Scene& s) {
         GameObject& o = s.create("Enemy");
         o.setLayer(kEnemyLayer);
@@ -156,12 +143,16 @@ TEST_F(PhysicsQueries, AShapeIgnoresTheDrawnScale) {
     step(3);
     auto& physics = scene().physics();
     GameObject& enemy = scene().require("Enemy");
+    EXPECT_TRUE(physics.overlapCircle({2, 0}, 1, kEnemies).empty());
     enemy.setLocalScale({2, 2, 1});
-    enemy.setDrawnScaleOffset({-1, -1, 0});  // drawn at scale 1, playing at scale 2
+    EXPECT_EQ(physics.overlapCircle({2, 0}, 1, kEnemies).size(), 1u);
+    // A softened effect draws the object at scale 1 while it plays at scale 2, and the other
+    // way round.
+    enemy.setDrawnScaleOffset({-1, -1, 0});
     step(1);
     EXPECT_EQ(physics.overlapCircle({2, 0}, 1, kEnemies).size(), 1u);
     enemy.setLocalScale({1, 1, 1});
-    enemy.setDrawnScaleOffset({1, 1, 0});  // drawn at scale 2, playing at scale 1
+    enemy.setDrawnScaleOffset({1, 1, 0});
     step(1);
     EXPECT_TRUE(physics.overlapCircle({2, 0}, 1, kEnemies).empty());
 }
