@@ -68,6 +68,7 @@ engine::Routine EnemySpawner::SpawnEnemies() {
         writeWaveTimer(duration - (now - currentWaveStartTime));
         waveNumberText->text =
             "Wave " + engine::formatInt(currentWave) + "/" + engine::formatInt(totalWaves);
+        labelledWave_ = currentWave;
         if (now - currentWaveStartTime >= duration) {
             ++currentWave;
             currentWaveStartTime = now;
@@ -105,10 +106,7 @@ engine::Routine EnemySpawner::ShowVictoryScreenAfterDelay(float delay) {
 bool EnemySpawner::victoryConditionHolds() const {
     // The wave count first: the circle query costs far more and only the last wave needs it.
     if (currentWave < totalWaves) return false;
-    return scene()
-        .physics()
-        .overlapCircle(object().position().xy(), checkRadius, enemyMask)
-        .empty();
+    return !scene().physics().anyInCircle(object().position().xy(), checkRadius, enemyMask);
 }
 
 void EnemySpawner::writeWaveTimer(float secondsLeft) {

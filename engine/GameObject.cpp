@@ -25,7 +25,17 @@ GameObject::~GameObject() {
 }
 
 std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
+    // Written from the end, in one string: every build and message asks for paths.
+    std::size_t length = name_.size();
+    for (const GameObject* at = parent_; at; at = at->parent_)
+        length += at->name_.size() + 1;
+    std::string path(length, '/');
+    for (const GameObject* at = this; at; at = at->parent_) {
+        length -= at->name_.size();
+        path.replace(length, at->name_.size(), at->name_);
+        if (length > 0) --length;
+    }
+    return path;
 }
 
 void GameObject::setActive(bool active) {
@@ -152,6 +162,21 @@ void GameObject::setRotation(Quat world) {
 
 Vec3 GameObject::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+// --- picture -------------------------------------------------------------------------------
+
+Vec3 GameObject::drawnTransformPoint(Vec3 local) const {
+    Vec3 p = localPosition_ + localRotation_.rotate(drawnLocalScale() * local);
+    return parent_ ? parent_->drawnTransformPoint(p) : p;
+}
+
+Vec3 GameObject::drawnPosition() const {
+    return parent_ ? parent_->drawnTransformPoint(localPosition_) : localPosition_;
+}
+
+Vec3 GameObject::drawnLossyScale() const {
+    return parent_ ? parent_->drawnLossyScale() * drawnLocalScale() : drawnLocalScale();
 }
 
 // --- behaviours ----------------------------------------------------------------------------
