@@ -101,15 +101,20 @@ void GameObject::bodyChanged(bool behavioursAdded) const {
     if (body_) scene_->physics().bodyChanged(*body_, behavioursAdded);
 }
 
-void GameObject::placementChanged() const {
-    bodyChanged();
+void GameObject::placementChanged(bool positionOnly) const {
+    if (body_) {
+        if (positionOnly)
+            scene_->physics().bodyMoved(*body_);
+        else
+            scene_->physics().bodyChanged(*body_, false);
+    }
     for (auto& c : children_)
-        c->placementChanged();
+        c->placementChanged(positionOnly);
 }
 
 void GameObject::setLocalPosition(Vec3 local) {
     localPosition_ = local;
-    placementChanged();
+    placementChanged(true);
 }
 
 void GameObject::setLocalRotation(Quat local) {

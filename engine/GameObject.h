@@ -122,7 +122,9 @@ class GameObject {
     /// behaviour, perhaps a RigidBody.
     void bodyChanged(bool behavioursAdded = false) const;
     /// bodyChanged() for this object and everything under it: their world placement moved.
-    void placementChanged() const;
+    /// `positionOnly`: only their world positions moved (rotations, scales and all else stand),
+    /// which the physics world carries in by the position alone.
+    void placementChanged(bool positionOnly = false) const;
 
     Scene* scene_;
     std::string name_;

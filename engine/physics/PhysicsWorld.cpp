@@ -123,6 +123,7 @@ struct Fixture {
     PhysicsBody* body = nullptr;
     b2Fixture* fixture = nullptr;
     ShapeSource source;
+    ShapeSpec spec;  // of `source`, what the boundary checks of a moved body look at
     b2Filter filter;
     bool trigger = false;
     std::uint64_t order = 0;  // registration order, the pointer's tie-break
@@ -154,9 +155,11 @@ struct PhysicsBody {
     Vec2 steppedPosition;        // appliedPosition as of the last step
     bool led = false;            // this step moves it on by a lead (see carryInBeforeStep)
     bool ahead = false;          // Box2D holds it that lead ahead of its object, which is at
-    b2Transform placed;          // this transform, until the next carry-in sets it back
+    b2Transform placed;          // this transform (its rotation kept as appliedAngle's), until
+                                 // the next carry-in sets it back
     bool queued = false;
     bool placementStale = false;  // transform, layer, flags or shape may differ from Box2D's
+    bool onlyMoved = false;       // of those, only the position (see carryInMove)
     bool typeStale = false;       // behaviours were added: the RigidBody may have come
 };
 
@@ -184,6 +187,10 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsBody*> changed;
     // The body whose object the carry-out is writing to: that write is no change to carry in.
     const PhysicsBody* writingBack = nullptr;
+    // Whether a carry-in since the last step called SetTransform, and if none did, a body
+    // whose SetTransform was left out as writing nothing new (place()).
+    bool placedSinceStep = false;
+    PhysicsBody* owedPlacement = nullptr;
     std::unordered_map<const Collider*, std::unique_ptr<Fixture>> fixtures;
     // Enabled solid fixtures per layer, as Box2D holds them: where none can meet a body's
     // solid fixtures, nothing in a step can push it.
@@ -204,8 +211,9 @@ struct PhysicsWorld::Impl {
         return f;
     }
 
-    void markChanged(PhysicsBody& b, bool behaviours) {
+    void markChanged(PhysicsBody& b, bool behaviours, bool positionOnly = false) {
         if (&b == writingBack) return;
+        b.onlyMoved = b.placementStale ? b.onlyMoved && positionOnly : positionOnly;
         b.placementStale = true;
         b.typeStale |= behaviours;
         if (b.queued) return;
@@ -222,6 +230,7 @@ struct PhysicsWorld::Impl {
         b.appliedPosition = o.position().xy();
         b.appliedRotation = o.rotation();
         b.appliedAngle = zAngleRadians(b.appliedRotation);
+        b.placed = b2Transform(toB2(b.appliedPosition), b2Rot(b.appliedAngle));
         b2BodyDef def;
         def.type = rigidBodyOf(b) ? b2_dynamicBody : b2_staticBody;
         def.position = toB2(b.appliedPosition);
@@ -243,6 +252,7 @@ struct PhysicsWorld::Impl {
     }
 
     void dropBody(PhysicsBody& b) {
+        if (&b == owedPlacement) setTransform(b, b.appliedPosition);
         world.DestroyBody(b.body);
         order[b.orderIndex] = nullptr;
         ++gone;
@@ -308,9 +318,9 @@ struct PhysicsWorld::Impl {
         f.box = dynamic_cast<const BoxCollider*>(&c);
         f.circle = dynamic_cast<const CircleCollider*>(&c);
         f.source = f.sourceNow(c.object().lossyScale());
-        if (const char* why =
-                insaneReason(c.object().position().xy(), zAngleRadians(c.object().rotation()),
-                             specOf(f.source, f.circle != nullptr)))
+        f.spec = specOf(f.source, f.circle != nullptr);
+        if (const char* why = insaneReason(c.object().position().xy(),
+                                           zAngleRadians(c.object().rotation()), f.spec))
             throw EngineError(std::string(why) + ": the collider is kept out of the physics world");
         PhysicsBody& body = bodyFor(c.object());
         f.body = &body;
@@ -321,7 +331,7 @@ struct PhysicsWorld::Impl {
         b2PolygonShape polygon;
         b2CircleShape circle;
         b2Shape& shape = f.circle ? static_cast<b2Shape&>(circle) : polygon;
-        writeShape(shape, specOf(f.source, f.circle != nullptr));
+        writeShape(shape, f.spec);
         b2FixtureDef def;
         def.shape = &shape;
         def.isSensor = f.trigger;
@@ -372,7 +382,8 @@ struct PhysicsWorld::Impl {
         bool reshaped = !(source == f.source);
         if (reshaped) {
             // Rewritten in place: a new fixture would end and restart every contact it has.
-            writeShape(*f.fixture->GetShape(), specOf(source, f.circle != nullptr));
+            f.spec = specOf(source, f.circle != nullptr);
+            writeShape(*f.fixture->GetShape(), f.spec);
             f.source = source;
         }
         return reshaped;
@@ -389,6 +400,7 @@ struct PhysicsWorld::Impl {
         }
         if (!b.placementStale) return true;
         b.placementStale = false;
+        if (b.onlyMoved) return carryInMove(b);
         const GameObject& o = *b.object;
         const Vec2 position = o.position().xy();
         const Quat rotation = o.rotation();
@@ -407,12 +419,66 @@ struct PhysicsWorld::Impl {
         const bool turned = angle != b.appliedAngle;
         b.appliedRotation = rotation;
         b.appliedAngle = angle;
-        if (reshaped || turned || b.ahead || position != b.appliedPosition) {
-            b.body->SetTransform(toB2(position), b.appliedAngle);
-            b.appliedPosition = position;
-            b.ahead = false;
+        if (turned) b.placed.q.Set(angle);
+        if (reshaped || turned) {
+            setTransform(b, position);
+        } else {
+            place(b, position);
         }
         return true;
+    }
+
+    /// carryIn() of a body whose object only moved since its last carry-in: its rotation,
+    /// scale, layer and colliders are what Box2D holds, so only the new position is checked
+    /// and carried in.
+    bool carryInMove(PhysicsBody& b) {
+        const Vec2 position = b.object->position().xy();
+        for (const Fixture* f : b.fixtures)
+            if (const char* why = insaneReason(position, b.appliedAngle, f->spec))
+                return refuse(b, why);
+        place(b, position);
+        return true;
+    }
+
+    /// Puts the body at `position` where Box2D holds it elsewhere. A body ahead by its lead
+    /// often stands exactly there already (the object walked on as far as the lead took the
+    /// body). Box2D's SetTransform would then write back the same place, angle and mass centre
+    /// and find the broad-phase box unmoved, most of its cost for nothing; it is left out, save
+    /// for what it does besides: it has the next step look for new contacts before testing
+    /// them (see owedPlacement).
+    void place(PhysicsBody& b, Vec2 position) {
+        if (b.ahead && holdsExactly(*b.body, position, b.appliedAngle)) {
+            b.appliedPosition = position;
+            b.ahead = false;
+            if (!placedSinceStep) owedPlacement = &b;
+            return;
+        }
+        if (!b.ahead && position == b.appliedPosition) return;
+        setTransform(b, position);
+    }
+
+    /// Whether SetTransform(position, angle) would leave the body exactly as it is.
+    static bool holdsExactly(const b2Body& body, Vec2 position, float angle) {
+        const b2Transform& xf = body.GetTransform();
+        if (xf.p.x != position.x || xf.p.y != position.y || body.GetAngle() != angle) return false;
+        const b2Vec2 centre = b2Mul(xf, body.GetLocalCenter());
+        const b2Vec2& held = body.GetWorldCenter();
+        return centre.x == held.x && centre.y == held.y;
+    }
+
+    void setTransform(PhysicsBody& b, Vec2 position) {
+        b.body->SetTransform(toB2(position), b.appliedAngle);
+        b.appliedPosition = position;
+        b.ahead = false;
+        placedSinceStep = true;
+        owedPlacement = nullptr;
+    }
+
+    /// A step after carry-ins that left every placement out: one of them is made after all,
+    /// so that the step looks for new contacts first, as it would have after any of them.
+    void payOwedPlacement() {
+        if (owedPlacement) setTransform(*owedPlacement, owedPlacement->appliedPosition);
+        placedSinceStep = false;
     }
 
     /// Game code moved, scaled or sped a body to where Box2D would assert: every collider of
@@ -474,13 +540,17 @@ struct PhysicsWorld::Impl {
     /// Only where nothing can push the body (no solid fixture meets its solid ones) and a
     /// step at rest would leave it exactly in place, so that a lead changes nothing but that
     /// margin.
+    ///
+    /// One walk over the bodies does it all, each body's carry-in and then its velocity: a
+    /// velocity touches nothing of Box2D's that another body's carry-in reads, and one pass
+    /// over ten thousand bodies costs far less in memory traffic than three.
     void carryInBeforeStep(float dt) {
         squeezeOrder();
-        for (PhysicsBody* b : order)
-            if (b && b->ahead) markChanged(*b, false);
-        carryInChanged(true);
         for (PhysicsBody* b : order) {
-            if (!b || b->body->GetType() != b2_dynamicBody) continue;
+            if (!b) continue;
+            if (b->ahead) markAhead(*b);
+            if (!carryIn(*b, true)) continue;  // refused: gone
+            if (b->body->GetType() != b2_dynamicBody) continue;
             RigidBody* rb = rigidBodyOf(*b);
             if (!rb) continue;
             if (!physics_limits::sane(rb->velocity, physics_limits::kMaxSpeed))
@@ -488,6 +558,18 @@ struct PhysicsWorld::Impl {
             else
                 carryInVelocity(*b, rb->velocity, dt);
         }
+        // Every body told of a change was carried in on the way (a refused one is nulled).
+        for (PhysicsBody* b : changed)
+            if (b) b->queued = false;
+        changed.clear();
+        payOwedPlacement();
+    }
+
+    /// A body ahead of its object goes back to the object's place before the step, as if the
+    /// object had moved there.
+    static void markAhead(PhysicsBody& b) {
+        b.onlyMoved = b.placementStale ? b.onlyMoved : true;
+        b.placementStale = true;
     }
 
     /// Whether a step at rest leaves the body's origin exactly where it is. Box2D steps the
@@ -512,7 +594,8 @@ struct PhysicsWorld::Impl {
         b.body->SetLinearVelocity(toB2(b.led ? moved * (1 / dt) : velocity));
     }
 
-    /// Writes moving bodies back to their objects.
+    /// Writes moving bodies back to their objects. Their RigidBody is as the step's carry-in
+    /// found it: no behaviour comes or goes during a step.
     void carryOut() {
         for (PhysicsBody* b : order) {
             if (!b || b->body->GetType() != b2_dynamicBody) continue;
@@ -520,8 +603,8 @@ struct PhysicsWorld::Impl {
                 // Where the step would have left it without the lead: where it was, at rest.
                 b->led = false;
                 b->ahead = true;
-                b->placed = b2Transform(toB2(b->appliedPosition), b2Rot(b->appliedAngle));
-                if (auto* rb = rigidBodyOf(*b)) rb->velocity = {};
+                b->placed.p = toB2(b->appliedPosition);
+                if (b->rigidBody) b->rigidBody->velocity = {};
                 continue;
             }
             GameObject& o = *b->object;
@@ -533,7 +616,7 @@ struct PhysicsWorld::Impl {
                 // Read back, so that a parent's rounding does not look like a move by game code.
                 b->appliedPosition = o.position().xy();
             }
-            if (auto* rb = rigidBodyOf(*b)) rb->velocity = fromB2(b->body->GetLinearVelocity());
+            if (b->rigidBody) b->rigidBody->velocity = fromB2(b->body->GetLinearVelocity());
         }
     }
 
@@ -607,6 +690,10 @@ void PhysicsWorld::setLeadsPlacedBodies(bool on) {
 
 void PhysicsWorld::bodyChanged(PhysicsBody& body, bool behavioursAdded) {
     impl_->markChanged(body, behavioursAdded);
+}
+
+void PhysicsWorld::bodyMoved(PhysicsBody& body) {
+    impl_->markChanged(body, false, true);
 }
 
 std::vector<PhysicsWorld::Contact> PhysicsWorld::step(float dt) {
