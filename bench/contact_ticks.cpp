@@ -2,8 +2,8 @@
 // twice, once with the physics world's lead for placed bodies and once without, and compares
 // every contact the game is told of (game time, both objects' paths), tick by tick, and every
 // finished battle's line. Exit status 0 when every tick has the same contacts in both runs, 1
-// when one does not. With FILE, the run with the lead is also written there, tick by tick with
-// each tick's contacts sorted, to compare two builds of the game with `cmp`.
+// when one does not. With FILE, the run with the lead is also written there as it came, to
+// compare two builds of the game (`cmp`, or `sort` first for the sets alone).
 //
 //   bench_contact_ticks BATTLES SEED [FILE]
 #include <unistd.h>
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     if (argc == 4) {
         std::ofstream out(argv[3]);
         for (const auto& tick : led)
-            for (const std::string& line : tick.second)
+            for (const std::string& line : tick.first)
                 out << line << '\n';
         if (!out) {
             std::fprintf(stderr, "bench_contact_ticks: cannot write %s\n", argv[3]);

@@ -106,6 +106,43 @@ class ContactRecorder : public b2ContactListener {
     }
 };
 
+/// Finds the broad-phase proxy of a fixture's only child (our shapes have one), so that the
+/// fixture's box in Box2D's tree can be read later (b2BroadPhase::GetFatAABB).
+class ProxyFinder {
+  public:
+    ProxyFinder(const b2BroadPhase& broadPhase, const b2Fixture& fixture)
+        : broadPhase_(broadPhase), fixture_(fixture) {
+        broadPhase.Query(this, fixture.GetAABB(0));
+    }
+    const b2FixtureProxy* found = nullptr;
+    bool QueryCallback(int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
+        if (proxy->fixture != &fixture_ || proxy->childIndex != 0) return true;
+        found = proxy;
+        return false;
+    }
+
+  private:
+    const b2BroadPhase& broadPhase_;
+    const b2Fixture& fixture_;
+};
+
+/// Whether b2Body::SetTransform to where the body already is would still take the fixture's
+/// box out of Box2D's tree and put it back: its b2DynamicTree::MoveProxy (no displacement)
+/// keeps the box while it holds the shape and is not too large for it.
+bool transformWouldRebox(const b2BroadPhase& broadPhase, const b2Fixture& fixture,
+                         const b2FixtureProxy& proxy, const b2Transform& xf) {
+    b2AABB aabb;
+    fixture.GetShape()->ComputeAABB(&aabb, xf, 0);
+    const b2AABB& tree = broadPhase.GetFatAABB(proxy.proxyId);
+    if (!tree.Contains(aabb)) return true;
+    const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+    b2AABB huge;
+    huge.lowerBound = (aabb.lowerBound - r) - 4.0f * r;
+    huge.upperBound = (aabb.upperBound + r) + 4.0f * r;
+    return !huge.Contains(tree);
+}
+
 class FixtureCollector : public b2QueryCallback {
   public:
     std::vector<b2Fixture*> found;
@@ -122,6 +159,7 @@ struct Fixture {
     const CircleCollider* circle = nullptr;
     PhysicsBody* body = nullptr;
     b2Fixture* fixture = nullptr;
+    const b2FixtureProxy* proxy = nullptr;  // its one child's entry in Box2D's broad phase
     ShapeSource source;
     ShapeSpec spec;  // of `source`, what the boundary checks of a moved body look at
     b2Filter filter;
@@ -340,6 +378,7 @@ struct PhysicsWorld::Impl {
         def.friction = 0;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
         f.fixture = body.body->CreateFixture(&def);
+        f.proxy = ProxyFinder(world.GetContactManager().m_broadPhase, *f.fixture).found;
 
         body.fixtures.push_back(&f);
         countSolid(f, 1);
@@ -447,7 +486,7 @@ struct PhysicsWorld::Impl {
     /// for what it does besides: it has the next step look for new contacts before testing
     /// them (see owedPlacement).
     void place(PhysicsBody& b, Vec2 position) {
-        if (b.ahead && holdsExactly(*b.body, position, b.appliedAngle)) {
+        if (b.ahead && placingChangesNothing(b, position)) {
             b.appliedPosition = position;
             b.ahead = false;
             if (!placedSinceStep) owedPlacement = &b;
@@ -457,13 +496,22 @@ struct PhysicsWorld::Impl {
         setTransform(b, position);
     }
 
-    /// Whether SetTransform(position, angle) would leave the body exactly as it is.
-    static bool holdsExactly(const b2Body& body, Vec2 position, float angle) {
+    /// Whether SetTransform(position, appliedAngle) would leave the body and Box2D's tree
+    /// exactly as they are.
+    bool placingChangesNothing(const PhysicsBody& b, Vec2 position) const {
+        const b2Body& body = *b.body;
         const b2Transform& xf = body.GetTransform();
-        if (xf.p.x != position.x || xf.p.y != position.y || body.GetAngle() != angle) return false;
+        if (xf.p.x != position.x || xf.p.y != position.y || body.GetAngle() != b.appliedAngle)
+            return false;
         const b2Vec2 centre = b2Mul(xf, body.GetLocalCenter());
         const b2Vec2& held = body.GetWorldCenter();
-        return centre.x == held.x && centre.y == held.y;
+        if (centre.x != held.x || centre.y != held.y) return false;
+        const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+        for (const Fixture* f : b.fixtures)
+            if (!f->proxy || f->proxy->proxyId == b2BroadPhase::e_nullProxy ||
+                transformWouldRebox(broadPhase, *f->fixture, *f->proxy, xf))
+                return false;
+        return true;
     }
 
     void setTransform(PhysicsBody& b, Vec2 position) {
