@@ -196,9 +196,11 @@ struct PhysicsBody {
     b2Transform placed;          // this transform (its rotation kept as appliedAngle's), until
                                  // the next carry-in sets it back
     bool queued = false;
-    bool placementStale = false;  // transform, layer, flags or shape may differ from Box2D's
-    bool onlyMoved = false;       // of those, only the position (see carryInMove)
-    bool typeStale = false;       // behaviours were added: the RigidBody may have come
+    bool placementStale = false;   // transform, layer, flags or shape may differ from Box2D's
+    bool onlyMoved = false;        // of those, only the position (see carryInMove)
+    bool clearVelocity = false;    // led with a velocity of -0: the carry-out writes +0, as before
+    std::uint32_t solidMeets = 0;  // the layers its enabled solid fixtures meet
+    bool typeStale = false;        // behaviours were added: the RigidBody may have come
 };
 
 struct PhysicsWorld::Impl {
@@ -334,6 +336,7 @@ struct PhysicsWorld::Impl {
 
     /// Whether a solid fixture of another body could meet one of this body's in a step.
     bool mayBePushed(const PhysicsBody& b) const {
+        if ((b.solidMeets & solidLayers) == 0) return false;
         for (const Fixture* f : b.fixtures) {
             if (f->trigger || f->filter.maskBits == 0) continue;
             // Mostly no layer it meets holds anything solid (enemies keep apart).
@@ -346,6 +349,12 @@ struct PhysicsWorld::Impl {
                 if ((near >> layer) & 1u && solid[layer] > own[layer]) return true;
         }
         return false;
+    }
+
+    static void refreshSolidMeets(PhysicsBody& b) {
+        b.solidMeets = 0;
+        for (const Fixture* f : b.fixtures)
+            if (!f->trigger) b.solidMeets |= f->filter.maskBits;
     }
 
     void add(Collider& c) {
@@ -381,6 +390,7 @@ struct PhysicsWorld::Impl {
         f.proxy = ProxyFinder(world.GetContactManager().m_broadPhase, *f.fixture).found;
 
         body.fixtures.push_back(&f);
+        refreshSolidMeets(body);
         countSolid(f, 1);
         fixtures.emplace(&c, std::move(record));
     }
@@ -394,7 +404,10 @@ struct PhysicsWorld::Impl {
         body.body->DestroyFixture(f->fixture);
         body.fixtures.erase(std::find(body.fixtures.begin(), body.fixtures.end(), f));
         fixtures.erase(it);
-        if (body.fixtures.empty()) dropBody(body);
+        if (body.fixtures.empty())
+            dropBody(body);
+        else
+            refreshSolidMeets(body);
     }
 
     const Fixture* find(const Collider& c) const {
@@ -454,6 +467,7 @@ struct PhysicsWorld::Impl {
         bool reshaped = false;
         for (Fixture* f : b.fixtures)
             reshaped |= carryIn(*f, scale);
+        refreshSolidMeets(b);
         if (reshaped && b.body->GetType() == b2_dynamicBody) b.body->ResetMassData();
         const bool turned = angle != b.appliedAngle;
         b.appliedRotation = rotation;
@@ -599,7 +613,9 @@ struct PhysicsWorld::Impl {
             if (b->ahead) markAhead(*b);
             if (!carryIn(*b, true)) continue;  // refused: gone
             if (b->body->GetType() != b2_dynamicBody) continue;
-            RigidBody* rb = rigidBodyOf(*b);
+            // Up to date: behaviours added since the last step left the type stale, and the
+            // carry-in just looked again.
+            RigidBody* rb = b->rigidBody;
             if (!rb) continue;
             if (!physics_limits::sane(rb->velocity, physics_limits::kMaxSpeed))
                 refuse(*b, "its velocity is not finite or too large");
@@ -639,6 +655,7 @@ struct PhysicsWorld::Impl {
         b.led = leads && velocity == Vec2{} && moved != Vec2{} &&
                 std::abs(moved.x) <= kLongestLead && std::abs(moved.y) <= kLongestLead &&
                 stepKeepsPlace(*b.body) && !mayBePushed(b);
+        b.clearVelocity = b.led && (std::signbit(velocity.x) || std::signbit(velocity.y));
         b.body->SetLinearVelocity(toB2(b.led ? moved * (1 / dt) : velocity));
     }
 
@@ -652,7 +669,8 @@ struct PhysicsWorld::Impl {
                 b->led = false;
                 b->ahead = true;
                 b->placed.p = toB2(b->appliedPosition);
-                if (b->rigidBody) b->rigidBody->velocity = {};
+                // Led only at a velocity of nought, which nothing changed during the step.
+                if (b->clearVelocity) b->rigidBody->velocity = {};
                 continue;
             }
             GameObject& o = *b->object;
