@@ -125,6 +125,8 @@ class GameObject {
     /// `positionOnly`: only their world positions moved (rotations, scales and all else stand),
     /// which the physics world carries in by the position alone.
     void placementChanged(bool positionOnly = false) const;
+    /// Adds `delta` to the count of bodies below every object above this one.
+    void countBodiesAbove(int delta) const;
 
     Scene* scene_;
     std::string name_;
@@ -137,6 +139,9 @@ class GameObject {
     Vec3 localScale_{1, 1, 1};
     int layer_ = 0;
     PhysicsBody* body_ = nullptr;  // the physics world's record of this object's body, if any
+    // Bodies of the objects under this one: a move of an object with none below it tells the
+    // physics world of its own body only, without a walk of its children.
+    mutable int bodiesBelow_ = 0;
     bool activeSelf_ = true;
     bool activeInScene_ = false;
     bool template_ = false;

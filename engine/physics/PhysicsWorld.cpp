@@ -287,6 +287,7 @@ struct PhysicsWorld::Impl {
         b.orderIndex = order.size();
         order.push_back(&b);
         o.body_ = &b;
+        o.countBodiesAbove(1);
         bodies.emplace(&o, std::move(record));
         return b;
     }
@@ -298,6 +299,7 @@ struct PhysicsWorld::Impl {
         ++gone;
         if (b.queued) changed[b.queueIndex] = nullptr;
         b.object->body_ = nullptr;
+        b.object->countBodiesAbove(-1);
         bodies.erase(b.object);
     }
 
