@@ -239,6 +239,7 @@ void Scene::OrderedList::insert(Component& c, std::uint64_t serial) {
     const std::size_t at = indexAfter(serial);
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), &c);
     serials_.insert(serials_.begin() + static_cast<std::ptrdiff_t>(at), serial);
+    if (hasNulls_ && at <= firstNull_) ++firstNull_;
 }
 
 std::size_t Scene::OrderedList::indexAfter(std::uint64_t serial) const {
@@ -255,13 +256,14 @@ void Scene::OrderedList::remove(std::uint64_t serial) {
 
 void Scene::OrderedList::clearAt(std::size_t i) {
     items_[i] = nullptr;
+    if (!hasNulls_ || i < firstNull_) firstNull_ = i;
     hasNulls_ = true;
 }
 
 void Scene::OrderedList::compact() {
     if (!hasNulls_) return;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
+    std::size_t kept = firstNull_;
+    for (std::size_t i = firstNull_; i < items_.size(); ++i) {
         if (!items_[i]) continue;
         items_[kept] = items_[i];
         serials_[kept] = serials_[i];

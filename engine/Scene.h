@@ -124,6 +124,7 @@ class Scene {
         std::vector<Component*> items_;
         std::vector<std::uint64_t> serials_;
         bool hasNulls_ = false;
+        std::size_t firstNull_ = 0;  // while hasNulls_: the entries before it stay as they are
     };
     // Which of the walked lists below hold a behaviour (Component::sceneLists_).
     static constexpr unsigned kAwaitingFirstFrame = 1u << 0;

@@ -114,11 +114,11 @@ class ProxyFinder {
         : broadPhase_(broadPhase), fixture_(fixture) {
         broadPhase.Query(this, fixture.GetAABB(0));
     }
-    const b2FixtureProxy* found = nullptr;
+    int found = b2BroadPhase::e_nullProxy;
     bool QueryCallback(int32 proxyId) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
         if (proxy->fixture != &fixture_ || proxy->childIndex != 0) return true;
-        found = proxy;
+        found = proxyId;
         return false;
     }
 
@@ -130,11 +130,11 @@ class ProxyFinder {
 /// Whether b2Body::SetTransform to where the body already is would still take the fixture's
 /// box out of Box2D's tree and put it back: its b2DynamicTree::MoveProxy (no displacement)
 /// keeps the box while it holds the shape and is not too large for it.
-bool transformWouldRebox(const b2BroadPhase& broadPhase, const b2Fixture& fixture,
-                         const b2FixtureProxy& proxy, const b2Transform& xf) {
+bool transformWouldRebox(const b2BroadPhase& broadPhase, const b2Fixture& fixture, int proxyId,
+                         const b2Transform& xf) {
     b2AABB aabb;
     fixture.GetShape()->ComputeAABB(&aabb, xf, 0);
-    const b2AABB& tree = broadPhase.GetFatAABB(proxy.proxyId);
+    const b2AABB& tree = broadPhase.GetFatAABB(proxyId);
     if (!tree.Contains(aabb)) return true;
     const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
     b2AABB huge;
@@ -159,7 +159,7 @@ struct Fixture {
     const CircleCollider* circle = nullptr;
     PhysicsBody* body = nullptr;
     b2Fixture* fixture = nullptr;
-    const b2FixtureProxy* proxy = nullptr;  // its one child's entry in Box2D's broad phase
+    int proxyId = b2BroadPhase::e_nullProxy;  // its one child's box in Box2D's broad phase
     ShapeSource source;
     ShapeSpec spec;  // of `source`, what the boundary checks of a moved body look at
     b2Filter filter;
@@ -389,7 +389,9 @@ struct PhysicsWorld::Impl {
         def.friction = 0;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
         f.fixture = body.body->CreateFixture(&def);
-        f.proxy = ProxyFinder(world.GetContactManager().m_broadPhase, *f.fixture).found;
+        // Kept for the fixture's life: Box2D renews a proxy only when its body is switched off
+        // and on, which the physics world never does.
+        f.proxyId = ProxyFinder(world.GetContactManager().m_broadPhase, *f.fixture).found;
 
         body.fixtures.push_back(&f);
         refreshSolidMeets(body);
@@ -489,7 +491,7 @@ struct PhysicsWorld::Impl {
     bool carryInMove(PhysicsBody& b) {
         const Vec2 position = b.object->position().xy();
         for (const Fixture* f : b.fixtures)
-            if (const char* why = insaneReason(position, b.appliedAngle, f->spec))
+            if (const char* why = physics_limits::problemWithMove(position, f->spec.centre))
                 return refuse(b, why);
         place(b, position);
         return true;
@@ -524,8 +526,8 @@ struct PhysicsWorld::Impl {
         if (centre.x != held.x || centre.y != held.y) return false;
         const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
         for (const Fixture* f : b.fixtures)
-            if (!f->proxy || f->proxy->proxyId == b2BroadPhase::e_nullProxy ||
-                transformWouldRebox(broadPhase, *f->fixture, *f->proxy, xf))
+            if (f->proxyId == b2BroadPhase::e_nullProxy ||
+                transformWouldRebox(broadPhase, *f->fixture, f->proxyId, xf))
                 return false;
         return true;
     }
@@ -613,7 +615,7 @@ struct PhysicsWorld::Impl {
         for (PhysicsBody* b : order) {
             if (!b) continue;
             if (b->ahead) markAhead(*b);
-            if (!carryIn(*b, true)) continue;  // refused: gone
+            if ((b->placementStale || b->typeStale) && !carryIn(*b, true)) continue;  // refused
             if (b->body->GetType() != b2_dynamicBody) continue;
             // Up to date: behaviours added since the last step left the type stale, and the
             // carry-in just looked again.
