@@ -175,32 +175,36 @@ struct Fixture {
 }  // namespace
 
 /// An object's body as last carried in, and whether the object or its colliders changed since.
-struct PhysicsBody {
-    GameObject* object = nullptr;
+/// What the walks over every body read comes first, within one cache line: ten thousand
+/// bodies are walked twice a step.
+struct alignas(64) PhysicsBody {
+    bool led = false;              // this step moves it on by a lead (see carryInBeforeStep)
+    bool ahead = false;            // Box2D holds it that lead ahead of its object (at `placed`)
+    bool placementStale = false;   // transform, layer, flags or shape may differ from Box2D's
+    bool onlyMoved = false;        // of those, only the position (see carryInMove)
+    bool typeStale = false;        // behaviours were added: the RigidBody may have come
+    bool queued = false;           // in Impl::changed
+    bool clearVelocity = false;    // led with a velocity of -0: the carry-out writes +0, as before
+    std::uint32_t solidMeets = 0;  // the layers its enabled solid fixtures meet
+    float appliedAngle = 0;        // radians, of appliedRotation
     b2Body* body = nullptr;
-    std::vector<Fixture*> fixtures;
-    Vec2 appliedPosition;
-    Quat appliedRotation;
-    float appliedAngle = 0;  // radians, of appliedRotation
     // The object's RigidBody as of `componentsSeen` behaviours on it. An object only ever
     // gains behaviours (until it goes, and its body with it), so an unchanged count means an
     // unchanged answer.
     RigidBody* rigidBody = nullptr;
+    Vec2 appliedPosition;
+    Vec2 steppedPosition;  // appliedPosition as of the last step
+    // Where the object is while the body is ahead (its rotation kept as appliedAngle's),
+    // until the next carry-in sets the body back.
+    b2Transform placed;
+
+    GameObject* object = nullptr;
+    std::vector<Fixture*> fixtures;
+    Quat appliedRotation;
     std::size_t componentsSeen = 0;
     std::uint64_t serial = 0;    // creation order, the order every carry-in goes in
     std::size_t orderIndex = 0;  // its entry in Impl::order
     std::size_t queueIndex = 0;  // its entry in Impl::changed while `queued`
-    Vec2 steppedPosition;        // appliedPosition as of the last step
-    bool led = false;            // this step moves it on by a lead (see carryInBeforeStep)
-    bool ahead = false;          // Box2D holds it that lead ahead of its object, which is at
-    b2Transform placed;          // this transform (its rotation kept as appliedAngle's), until
-                                 // the next carry-in sets it back
-    bool queued = false;
-    bool placementStale = false;   // transform, layer, flags or shape may differ from Box2D's
-    bool onlyMoved = false;        // of those, only the position (see carryInMove)
-    bool clearVelocity = false;    // led with a velocity of -0: the carry-out writes +0, as before
-    std::uint32_t solidMeets = 0;  // the layers its enabled solid fixtures meet
-    bool typeStale = false;        // behaviours were added: the RigidBody may have come
 };
 
 struct PhysicsWorld::Impl {
@@ -667,7 +671,8 @@ struct PhysicsWorld::Impl {
     /// found it: no behaviour comes or goes during a step.
     void carryOut() {
         for (PhysicsBody* b : order) {
-            if (!b || b->body->GetType() != b2_dynamicBody) continue;
+            if (!b) continue;
+            // A led body is a moving one, and its record alone says where it goes back to.
             if (b->led) {
                 // Where the step would have left it without the lead: where it was, at rest.
                 b->led = false;
@@ -677,6 +682,7 @@ struct PhysicsWorld::Impl {
                 if (b->clearVelocity) b->rigidBody->velocity = {};
                 continue;
             }
+            if (b->body->GetType() != b2_dynamicBody) continue;
             GameObject& o = *b->object;
             Vec2 moved = fromB2(b->body->GetPosition());
             if (moved != b->appliedPosition) {
