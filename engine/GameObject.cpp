@@ -107,7 +107,8 @@ void GameObject::bodyChanged(bool behavioursAdded) const {
 void GameObject::placementChanged(bool positionOnly) const {
     if (body_) {
         if (positionOnly)
-            scene_->physics().bodyMoved(*body_);
+            // A root's local position is its world position.
+            scene_->physics().bodyMoved(*body_, parent_ ? nullptr : &localPosition_);
         else
             scene_->physics().bodyChanged(*body_, false);
     }

@@ -179,12 +179,14 @@ struct Fixture {
 /// bodies are walked twice a step.
 struct alignas(64) PhysicsBody {
     bool led = false;              // this step moves it on by a lead (see carryInBeforeStep)
-    bool ahead = false;            // Box2D holds it that lead ahead of its object (at `placed`)
+    bool ahead = false;            // Box2D holds it that lead ahead of its object, which stands
+                                   // at appliedPosition until the next carry-in sets it back
     bool placementStale = false;   // transform, layer, flags or shape may differ from Box2D's
     bool onlyMoved = false;        // of those, only the position (see carryInMove)
     bool typeStale = false;        // behaviours were added: the RigidBody may have come
     bool queued = false;           // in Impl::changed
     bool clearVelocity = false;    // led with a velocity of -0: the carry-out writes +0, as before
+    bool movedToKnown = false;     // only moved, and its object's world position is movedTo
     std::uint32_t solidMeets = 0;  // the layers its enabled solid fixtures meet
     float appliedAngle = 0;        // radians, of appliedRotation
     b2Body* body = nullptr;
@@ -194,13 +196,14 @@ struct alignas(64) PhysicsBody {
     RigidBody* rigidBody = nullptr;
     Vec2 appliedPosition;
     Vec2 steppedPosition;  // appliedPosition as of the last step
-    // Where the object is while the body is ahead (its rotation kept as appliedAngle's),
-    // until the next carry-in sets the body back.
-    b2Transform placed;
+    // Told by the mover (a scene root's new position), so that the carry-in need not read the
+    // object, which by then has mostly left the cache.
+    Vec2 movedTo;
 
     GameObject* object = nullptr;
     std::vector<Fixture*> fixtures;
     Quat appliedRotation;
+    b2Rot appliedRot;  // of appliedAngle
     std::size_t componentsSeen = 0;
     std::uint64_t serial = 0;    // creation order, the order every carry-in goes in
     std::size_t orderIndex = 0;  // its entry in Impl::order
@@ -255,9 +258,12 @@ struct PhysicsWorld::Impl {
         return f;
     }
 
-    void markChanged(PhysicsBody& b, bool behaviours, bool positionOnly = false) {
+    void markChanged(PhysicsBody& b, bool behaviours, bool positionOnly = false,
+                     const Vec3* movedTo = nullptr) {
         if (&b == writingBack) return;
         b.onlyMoved = b.placementStale ? b.onlyMoved && positionOnly : positionOnly;
+        b.movedToKnown = positionOnly && movedTo;
+        if (movedTo) b.movedTo = movedTo->xy();
         b.placementStale = true;
         b.typeStale |= behaviours;
         if (b.queued) return;
@@ -274,7 +280,7 @@ struct PhysicsWorld::Impl {
         b.appliedPosition = o.position().xy();
         b.appliedRotation = o.rotation();
         b.appliedAngle = zAngleRadians(b.appliedRotation);
-        b.placed = b2Transform(toB2(b.appliedPosition), b2Rot(b.appliedAngle));
+        b.appliedRot.Set(b.appliedAngle);
         b2BodyDef def;
         def.type = rigidBodyOf(b) ? b2_dynamicBody : b2_staticBody;
         def.position = toB2(b.appliedPosition);
@@ -480,7 +486,7 @@ struct PhysicsWorld::Impl {
         const bool turned = angle != b.appliedAngle;
         b.appliedRotation = rotation;
         b.appliedAngle = angle;
-        if (turned) b.placed.q.Set(angle);
+        if (turned) b.appliedRot.Set(angle);
         if (reshaped || turned) {
             setTransform(b, position);
         } else {
@@ -493,7 +499,7 @@ struct PhysicsWorld::Impl {
     /// scale, layer and colliders are what Box2D holds, so only the new position is checked
     /// and carried in.
     bool carryInMove(PhysicsBody& b) {
-        const Vec2 position = b.object->position().xy();
+        const Vec2 position = b.movedToKnown ? b.movedTo : b.object->position().xy();
         for (const Fixture* f : b.fixtures)
             if (const char* why = physics_limits::problemWithMove(position, f->spec.centre))
                 return refuse(b, why);
@@ -640,8 +646,12 @@ struct PhysicsWorld::Impl {
     /// A body ahead of its object goes back to the object's place before the step, as if the
     /// object had moved there.
     static void markAhead(PhysicsBody& b) {
-        b.onlyMoved = b.placementStale ? b.onlyMoved : true;
+        if (b.placementStale) return;
+        // Untold since its last carry-in: the object stands where that left it.
         b.placementStale = true;
+        b.onlyMoved = true;
+        b.movedToKnown = true;
+        b.movedTo = b.appliedPosition;
     }
 
     /// Whether a step at rest leaves the body's origin exactly where it is. Box2D steps the
@@ -677,7 +687,6 @@ struct PhysicsWorld::Impl {
                 // Where the step would have left it without the lead: where it was, at rest.
                 b->led = false;
                 b->ahead = true;
-                b->placed.p = toB2(b->appliedPosition);
                 // Led only at a velocity of nought, which nothing changed during the step.
                 if (b->clearVelocity) b->rigidBody->velocity = {};
                 continue;
@@ -698,11 +707,12 @@ struct PhysicsWorld::Impl {
 
     /// Where the game has a fixture's body: a body ahead of its object is tested at the
     /// object's place (its broad-phase box, swept over the lead, holds that place too).
-    static const b2Transform& transformOf(b2Fixture& f) {
+    static b2Transform transformOf(b2Fixture& f) {
         b2Body& body = *f.GetBody();
         const auto* object = reinterpret_cast<const GameObject*>(body.GetUserData().pointer);
         const PhysicsBody* b = object->body_;
-        return b && b->ahead ? b->placed : body.GetTransform();
+        return b && b->ahead ? b2Transform(toB2(b->appliedPosition), b->appliedRot)
+                             : body.GetTransform();
     }
 
     std::vector<b2Fixture*> inBox(Vec2 min, Vec2 max) const {
@@ -768,8 +778,8 @@ void PhysicsWorld::bodyChanged(PhysicsBody& body, bool behavioursAdded) {
     impl_->markChanged(body, behavioursAdded);
 }
 
-void PhysicsWorld::bodyMoved(PhysicsBody& body) {
-    impl_->markChanged(body, false, true);
+void PhysicsWorld::bodyMoved(PhysicsBody& body, const Vec3* position) {
+    impl_->markChanged(body, false, true, position);
 }
 
 std::vector<PhysicsWorld::Contact> PhysicsWorld::step(float dt) {

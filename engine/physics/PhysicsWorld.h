@@ -45,8 +45,9 @@ class PhysicsWorld {
     /// step or query. `behavioursAdded`: its type is looked at again before the next step.
     void bodyChanged(PhysicsBody& body, bool behavioursAdded);
     /// As bodyChanged(), when only the body's world position may have moved since: its
-    /// rotation, scale, layer and colliders are as last told.
-    void bodyMoved(PhysicsBody& body);
+    /// rotation, scale, layer and colliders are as last told. `position`: the object's new
+    /// world position, where the caller has it at hand.
+    void bodyMoved(PhysicsBody& body, const Vec3* position = nullptr);
 
     // --- stepping (called by the World) ---------------------------------------------------
     /// Whether a body that game code moves by its position is handed that move as a lead
