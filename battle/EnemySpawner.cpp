@@ -68,6 +68,7 @@ engine::Routine EnemySpawner::SpawnEnemies() {
         writeWaveTimer(duration - (now - currentWaveStartTime));
         waveNumberText->text =
             "Wave " + engine::formatInt(currentWave) + "/" + engine::formatInt(totalWaves);
+        labelledWave_ = currentWave;
         if (now - currentWaveStartTime >= duration) {
             ++currentWave;
             currentWaveStartTime = now;

@@ -59,6 +59,11 @@ class EnemySpawner : public engine::Component {
     /// degrees about z.
     void SpawnEnemy();
 
+    /// The wave the counter label shows (0 before it is first written): the wave of the latest
+    /// enemy made. It lags `currentWave` from the pass that ends a wave until the next wave's
+    /// first enemy, one spawn interval later, so a figure shown beside the label reads this.
+    int labelledWave() const { return labelledWave_; }
+
   private:
     engine::Routine SpawnEnemies();
     engine::Routine UpdateWaveTimeLeft();
@@ -70,6 +75,7 @@ class EnemySpawner : public engine::Component {
 
     /// A victory routine is waiting; the check starts no other until it is done.
     bool victoryWaiting_ = false;
+    int labelledWave_ = 0;
 };
 
 }  // namespace battle

@@ -28,7 +28,9 @@ std::string WaveBanner::nextFor(int wave) const {
 
 void WaveBanner::onFrame() {
     const battle::EnemySpawner& s = spawner.get();
-    const int wave = s.currentWave;
+    // The wave the counter label names: announced with its first enemy, when the label turns,
+    // not a spawn interval earlier when the spawner moves on.
+    const int wave = s.labelledWave();
     if (wave != announced_ && wave >= 1 && wave <= s.totalWaves) {
         announced_ = wave;
         shownFor_ = 0;

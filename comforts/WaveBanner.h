@@ -1,5 +1,6 @@
 #pragma once
-// Announces each wave as it begins: "Wave 2 of 5" and what the wave after it brings ("Next
+// Announces each wave as its first enemy comes and the wave label turns to it: "Wave 2 of 5"
+// and what the wave after it brings ("Next
 // wave: Saucer", "Last wave" on the final one), for a few seconds of game time, hidden while
 // the battle is frozen, so the banner waits out a card pick or a pause instead of passing
 // unseen behind it. Sits beside the

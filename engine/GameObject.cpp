@@ -170,6 +170,21 @@ Vec3 GameObject::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
+// --- picture -------------------------------------------------------------------------------
+
+Vec3 GameObject::drawnTransformPoint(Vec3 local) const {
+    Vec3 p = localPosition_ + localRotation_.rotate(drawnLocalScale() * local);
+    return parent_ ? parent_->drawnTransformPoint(p) : p;
+}
+
+Vec3 GameObject::drawnPosition() const {
+    return parent_ ? parent_->drawnTransformPoint(localPosition_) : localPosition_;
+}
+
+Vec3 GameObject::drawnLossyScale() const {
+    return parent_ ? parent_->drawnLossyScale() * drawnLocalScale() : drawnLocalScale();
+}
+
 // --- behaviours ----------------------------------------------------------------------------
 
 Component& GameObject::addComponent(std::unique_ptr<Component> c) {

@@ -85,6 +85,17 @@ class GameObject {
     /// The inverse of transformPoint (a zero scale axis maps to 0).
     Vec3 inverseTransformPoint(Vec3 world) const;
 
+    // --- picture --------------------------------------------------------------------------
+    /// Added to the local scale in the drawn picture only, never in the transform: a softened
+    /// effect shows less than it plays, so colliders and the rules keep the full scale. Zero
+    /// unless such an effect is running; changing it tells the physics world nothing.
+    const Vec3& drawnScaleOffset() const { return drawnScaleOffset_; }
+    void setDrawnScaleOffset(Vec3 offset) { drawnScaleOffset_ = offset; }
+    /// position() and lossyScale() as the picture shows them: with every drawn scale offset
+    /// on the way from the root.
+    Vec3 drawnPosition() const;
+    Vec3 drawnLossyScale() const;
+
     // --- behaviours -----------------------------------------------------------------------
     /// Adds a behaviour; on an object already active in a running scene its onCreate and
     /// onActivate run at once.
@@ -127,6 +138,8 @@ class GameObject {
     void placementChanged(bool positionOnly = false) const;
     /// Adds `delta` to the count of bodies below every object above this one.
     void countBodiesAbove(int delta) const;
+    Vec3 drawnLocalScale() const { return localScale_ + drawnScaleOffset_; }
+    Vec3 drawnTransformPoint(Vec3 local) const;
 
     Scene* scene_;
     std::string name_;
@@ -137,6 +150,7 @@ class GameObject {
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
+    Vec3 drawnScaleOffset_;
     int layer_ = 0;
     PhysicsBody* body_ = nullptr;  // the physics world's record of this object's body, if any
     // Bodies of the objects under this one: a move of an object with none below it tells the

@@ -148,14 +148,18 @@ void Tweens::punchScale(GameObject& object, Vec3 punch, float duration) {
     };
     takeOver(tweens_);
     takeOver(added_);
-    punch = punch * strength_;
     auto t = std::make_unique<Tween>();
     t->object = object.ref();
     t->duration = duration;
     t->isPunch = true;
     t->punchBase = base;
-    t->apply = [base, punch](GameObject& o, float e) {
-        o.setLocalScale(e >= 1 ? base : base + punch * punchCurve(e));
+    // The scale, and with it the colliders, swings in full whatever the strength: a calmer
+    // picture must not play a different battle. Only the drawn scale keeps the strength's share.
+    const Vec3 softening = punch * (strength_ - 1);
+    t->apply = [base, punch, softening](GameObject& o, float e) {
+        const float swing = punchCurve(e);
+        o.setLocalScale(e >= 1 ? base : base + punch * swing);
+        o.setDrawnScaleOffset(softening * swing);
     };
     add(std::move(t));
 }

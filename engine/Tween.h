@@ -38,14 +38,15 @@ class Tweens {
     /// Turns to an absolute z angle along the shorter way.
     void rotateToZ(GameObject& object, float zDegrees, float duration, Ease ease,
                    Callback onComplete = {});
-    /// How strongly punches and flashes play: 1 in full (the default), less for a player who
+    /// How strongly punches and flashes show: 1 in full (the default), less for a player who
     /// asked for calmer effects. Moves, turns, fades and plain colour tweens are never scaled.
     void setStrength(float strength) { strength_ = strength; }
     float strength() const { return strength_; }
 
-    /// The local scale springs by `punch` (times the strength) in a decaying swing and ends
-    /// exactly where it was. A punch while another punch runs replaces it and springs from the
-    /// same rest scale.
+    /// The local scale springs by `punch` in a decaying swing and ends exactly where it was. A
+    /// punch while another punch runs replaces it and springs from the same rest scale. The
+    /// strength softens the picture only (GameObject::drawnScaleOffset): the scale itself, and
+    /// so every collider, swings in full.
     void punchScale(GameObject& object, Vec3 punch, float duration);
     /// Fades a sprite's alpha linearly; the tween belongs to the sprite's object.
     void fadeAlpha(Sprite& sprite, float alpha, float duration);

@@ -38,7 +38,11 @@ std::string BattleSummary::waveReached() const {
     for (engine::Component* c : scene().behavioursOf<battle::EnemySpawner>()) {
         const auto* spawner = static_cast<const battle::EnemySpawner*>(c);
         if (!spawner || !spawner->object().activeInScene()) continue;
-        const int wave = std::clamp(spawner->currentWave, 1, spawner->totalWaves);
+        // The wave the counter label beside it names: the spawner moves on to the next wave when
+        // its time is up, but the player meets that wave only with its first enemy, when the
+        // label turns.
+        const int wave = spawner->labelledWave();
+        if (wave < 1) return "";
         return "reached wave " + std::to_string(wave) + " of " +
                std::to_string(spawner->totalWaves);
     }

@@ -3,6 +3,7 @@
 #include "progression/StoredBattle.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/core/CardJudge.h"
 #include "app/core/SceneLook.h"
@@ -10,9 +11,15 @@
 #include "battle/Projectile.h"
 #include "battle/TurretFireCycle.h"
 #include "battle/enemyHealth.h"
+#include "comforts/CoolingStripes.h"
+#include "comforts/EscapeCloses.h"
 #include "comforts/HintSequence.h"
+#include "comforts/PreferenceToggle.h"
+#include "comforts/RangeRing.h"
 #include "comforts/WaveBanner.h"
+#include "engine/Camera.h"
 #include "engine/Scene.h"
+#include "engine/ui/Slider.h"
 #include "meta/ClickSwitch.h"
 #include "meta/CoinFortune.h"
 #include "meta/CoinMaster.h"
@@ -62,6 +69,69 @@ TankStats deployedStats(const engine::Scene& scene, TankKind kind) {
     return stats;
 }
 
+/// Whether `object` or anything under it carries a T, shown or not.
+template <class T>
+bool holds(const engine::GameObject& object) {
+    if (object.get<T>()) return true;
+    for (const auto& child : object.children())
+        if (holds<T>(*child)) return true;
+    return false;
+}
+
+/// A panel that closes by its own button and holds the preference toggles: the settings.
+bool isSettingsPanel(const engine::GameObject& object) {
+    return object.get<comforts::EscapeCloses>() && holds<comforts::PreferenceToggle>(object);
+}
+
+/// A button a person could press now whose switch shows a panel that `is` accepts.
+template <class Accepts>
+engine::Button* buttonShowing(const engine::Scene& scene, Accepts is) {
+    for (meta::ClickSwitch* sw : look::activeBehaviours<meta::ClickSwitch>(scene)) {
+        engine::Button* button = look::pressable(sw->button);
+        if (!button) continue;
+        for (const engine::ObjectRef& shows : sw->show)
+            if (const engine::GameObject* o = shows.tryGet(); o && is(*o)) return button;
+    }
+    return nullptr;
+}
+
+/// The settings panel's own close button while the panel is up, else nullptr.
+engine::Button* settingsCloseButton(const engine::Scene& scene) {
+    for (comforts::EscapeCloses* panel : look::activeBehaviours<comforts::EscapeCloses>(scene))
+        if (isSettingsPanel(panel->object())) return look::pressable(panel->closeButton);
+    return nullptr;
+}
+
+bool rangeRingShown(const engine::Scene& scene) {
+    for (const auto* range : look::activeBehaviours<comforts::RangeRing>(scene))
+        if (const engine::Sprite* ring = range->ring.tryGet();
+            ring && ring->object().activeInScene())
+            return true;
+    return false;
+}
+
+/// A tank half way through its cooldown: the striped gauge visibly filling, still some way
+/// from the colour it turns just before the tank is ready.
+bool coolingHalfWay(const engine::Scene& scene) {
+    for (const auto* cooling : look::activeBehaviours<comforts::CoolingStripes>(scene)) {
+        const auto* turret = cooling->turret.tryGet();
+        const engine::Slider* gauge = turret ? turret->cooldownSlider.tryGet() : nullptr;
+        if (!look::shown(cooling->stripes) || !gauge) continue;
+        const float filled = gauge->normalizedValue();
+        if (filled >= 0.4f && filled <= 0.8f) return true;
+    }
+    return false;
+}
+
+/// The deployed tank nearest the middle of the field, whose ring and statistics fit best.
+const comforts::RangeRing* middleTank(const engine::Scene& scene) {
+    const comforts::RangeRing* best = nullptr;
+    for (const auto* range : look::activeBehaviours<comforts::RangeRing>(scene))
+        if (!best || std::abs(range->object().position().x) < std::abs(best->object().position().x))
+            best = range;
+    return best;
+}
+
 template <class Prize>
 void topPrizeButton(const engine::Scene& scene, engine::Button*& button) {
     for (Prize* prize : look::activeBehaviours<Prize>(scene))
@@ -107,6 +177,7 @@ BuiltInPlayer::View BuiltInPlayer::look(engine::World& world) {
     const engine::Scene& scene = world.scene();
     for (meta::PlayerNotice* notice : look::activeBehaviours<meta::PlayerNotice>(scene))
         if (look::shown(notice->panel)) return {Screen::Notice, look::pressable(notice->okButton)};
+    if (engine::Button* close = settingsCloseButton(scene)) return {Screen::Settings, close};
     for (meta::DefeatScreen* defeat : look::activeBehaviours<meta::DefeatScreen>(scene))
         return {Screen::Defeat, look::pressable(defeat->MenuButton)};
     for (battle::EnemySpawner* spawner : look::activeBehaviours<battle::EnemySpawner>(scene)) {
@@ -169,15 +240,7 @@ BuiltInPlayer::View BuiltInPlayer::lookAtMenu(engine::World& world) {
 // --- acting ------------------------------------------------------------------------------------
 
 void BuiltInPlayer::act(engine::World& world, const View& view) {
-    if (view.screen == Screen::Battle && captures_.asked("battle") && !pausedOnce_) {
-        pausedOnce_ = true;
-        if (engine::Button* pause = pauseButton(world)) {
-            press(world, *pause, false);
-        } else {
-            world.input().pressKey(engine::Key::Escape);  // the HUD has no pause button
-        }
-        return;
-    }
+    if (takeDetourForAPicture(world, view)) return;
     if (!view.button) {
         if (view.screen == Screen::Victory) {
             warnOnce(world, "autoplay: the victory screen offers no next battle");
@@ -216,16 +279,47 @@ void BuiltInPlayer::touchDone(engine::World& world) {
     if (battleLimit_ && battlesLeft_ >= *battleLimit_) finished_ = true;
 }
 
-engine::Button* BuiltInPlayer::pauseButton(engine::World& world) const {
+// --- detours for pictures ----------------------------------------------------------------------
+
+// Screens the game shows only when asked, once each: the pause screen (after the battle's
+// picture), the settings panel (after the menu's) and a tapped tank's range ring (after the
+// pause).
+bool BuiltInPlayer::takeDetourForAPicture(engine::World& world, const View& view) {
+    if (!captures_.enabled()) return false;
     const engine::Scene& scene = world.scene();
-    for (meta::ClickSwitch* sw : look::activeBehaviours<meta::ClickSwitch>(scene)) {
-        engine::Button* button = look::pressable(sw->button);
-        if (!button) continue;
-        for (const engine::ObjectRef& shows : sw->show)
-            if (const engine::GameObject* o = shows.tryGet(); o && o->get<meta::PauseMenu>())
-                return button;
+    if (view.screen == Screen::Menu && captures_.asked("menu") && !settingsOpened_) {
+        settingsOpened_ = true;
+        if (engine::Button* settings = buttonShowing(scene, isSettingsPanel)) {
+            press(world, *settings, false);
+            return true;
+        }
+        warnOnce(world, "autoplay: the menu offers no settings button");
     }
-    return nullptr;
+    if (view.screen != Screen::Battle) return false;
+    if (captures_.asked("battle") && !pausedOnce_) {
+        pausedOnce_ = true;
+        auto isPause = [](const engine::GameObject& o) {
+            return o.get<meta::PauseMenu>() != nullptr;
+        };
+        if (engine::Button* pause = buttonShowing(scene, isPause)) {
+            press(world, *pause, false);
+        } else {
+            world.input().pressKey(engine::Key::Escape);  // the HUD has no pause button
+        }
+        return true;
+    }
+    if (pausedOnce_ && !tankTapped_ && world.time().timeScale() > 0) return tapATank(world);
+    return false;
+}
+
+bool BuiltInPlayer::tapATank(engine::World& world) {
+    const comforts::RangeRing* range = middleTank(world.scene());
+    const engine::Camera* camera = world.mainCamera();
+    if (!range || !camera) return false;
+    tankTapped_ = true;
+    const engine::GameObject& tank = range->object();
+    presser_.touch(world, camera->worldToScreen(tank.position()), tank.path());
+    return true;
 }
 
 // --- pictures ----------------------------------------------------------------------------------
@@ -245,9 +339,13 @@ bool BuiltInPlayer::capture(engine::World& world, const View& view) {
         case Screen::Battle:
             return (battleWorthAPicture(world) && captures_.ask("battle")) ||
                    (laterWaveAnnounced(world) && captures_.ask("wave_banner")) ||
-                   (battleHintShown(world) && captures_.ask("first_battle_hint"));
+                   (battleHintShown(world) && captures_.ask("first_battle_hint")) ||
+                   (rangeRingShown(world.scene()) && captures_.ask("range_ring")) ||
+                   (coolingPictureDue(world) && captures_.ask("cooling"));
         case Screen::Pause:
             return captures_.ask("pause");
+        case Screen::Settings:
+            return captures_.ask("settings");
         case Screen::Victory:
             if (captures_.asked("victory")) return false;
             return settledFrames_ < kTallyPictureFrames || captures_.ask("victory");
@@ -274,9 +372,17 @@ bool BuiltInPlayer::battleHintShown(engine::World& world) const {
 // A wave after the first, its banner up (the first one's comes while the pick is open).
 bool BuiltInPlayer::laterWaveAnnounced(engine::World& world) const {
     for (const auto* banner : look::activeBehaviours<comforts::WaveBanner>(world.scene()))
-        if (look::shown(banner->banner) && banner->spawner && banner->spawner->currentWave >= 2)
+        if (look::shown(banner->banner) && banner->spawner && banner->spawner->labelledWave() >= 2)
             return true;
     return false;
+}
+
+// Once the range ring has had its picture and gone: a cooling tank in the thick of the battle,
+// with no banner or hint over the field.
+bool BuiltInPlayer::coolingPictureDue(engine::World& world) const {
+    const engine::Scene& scene = world.scene();
+    return captures_.asked("range_ring") && !rangeRingShown(scene) && coolingHalfWay(scene) &&
+           !laterWaveAnnounced(world) && !battleHintShown(world);
 }
 
 // Two tanks or more, several shots in the air and a few enemies with their health bars.

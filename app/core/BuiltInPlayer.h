@@ -12,7 +12,9 @@
 // line (BattleWatch); with --battles N the run ends once the N-th battle has been left.
 //
 // With --capture DIR it also asks the window for pictures of those moments (CapturePlan), and
-// pauses one battle once (the HUD's pause button) to show the pause screen.
+// makes a few detours for screens a battle does not bring by itself, once each: it pauses one
+// battle (the HUD's pause button) for the pause screen, opens the settings panel from the menu
+// and closes it again, and taps a deployed tank for its range ring.
 #include <map>
 #include <optional>
 #include <ostream>
@@ -48,6 +50,7 @@ class BuiltInPlayer final : public Autoplayer {
     enum class Screen {
         Nothing,
         Notice,
+        Settings,
         Defeat,
         Victory,
         Pause,
@@ -72,7 +75,10 @@ class BuiltInPlayer final : public Autoplayer {
     bool upgradeOnShow(engine::World& world) const;
     bool laterWaveAnnounced(engine::World& world) const;
     bool battleHintShown(engine::World& world) const;
-    engine::Button* pauseButton(engine::World& world) const;
+    bool coolingPictureDue(engine::World& world) const;
+    /// Opens a screen only a picture needs (see above); true when it acted.
+    bool takeDetourForAPicture(engine::World& world, const View& view);
+    bool tapATank(engine::World& world);
 
     void followScene(engine::World& world);
     void watchBattle(engine::World& world);
@@ -96,6 +102,8 @@ class BuiltInPlayer final : public Autoplayer {
     /// Cards clicked on this pick that left it open (a deployment with no free point).
     std::vector<int> triedCards_;
     bool pausedOnce_ = false;
+    bool settingsOpened_ = false;
+    bool tankTapped_ = false;
 
     bool leavingBattle_ = false;
     int battlesLeft_ = 0;  // battles left behind (next battle or back to the menu)

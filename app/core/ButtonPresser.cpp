@@ -7,14 +7,28 @@ namespace app {
 
 bool ButtonPresser::press(engine::World& world, engine::Button& button) {
     if (busy() || !look::pressable(&button)) return false;
+    aimed_ = true;
     target_ = button.object().ref();
     targetPath_ = button.object().path();
-    point_ = look::screenPoint(world, button);
+    pressAt(world, look::screenPoint(world, button));
+    return true;
+}
+
+bool ButtonPresser::touch(engine::World& world, engine::Vec2 screenPoint, std::string what) {
+    if (busy()) return false;
+    aimed_ = false;
+    target_.reset();
+    targetPath_ = std::move(what);
+    pressAt(world, screenPoint);
+    return true;
+}
+
+void ButtonPresser::pressAt(engine::World& world, engine::Vec2 screenPoint) {
+    point_ = screenPoint;
     landed_ = false;
     world.input().setPointer(point_);
     world.input().pointerPress();
     phase_ = Phase::Pressing;
-    return true;
 }
 
 void ButtonPresser::afterFrame(engine::World& world) {
@@ -26,7 +40,7 @@ void ButtonPresser::afterFrame(engine::World& world) {
             // would have been marked instead.
             const engine::GameObject* o = target_.tryGet();
             const engine::Button* b = o ? o->get<engine::Button>() : nullptr;
-            landed_ = b && b->pressed;
+            landed_ = !aimed_ || (b && b->pressed);
             // A person's finger lifts where it pressed, even if the view moved meanwhile.
             world.input().setPointer(point_);
             world.input().pointerRelease();

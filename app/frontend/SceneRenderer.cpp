@@ -59,9 +59,9 @@ void SceneRenderer::draw(const engine::DrawOrder& order, const CameraView& view)
 void SceneRenderer::drawSprite(const engine::Sprite& sprite, const CameraView& view) {
     if (sprite.image.empty() || sprite.color.a <= 0) return;
     const engine::GameObject& object = sprite.object();
-    engine::Vec3 scale = object.lossyScale();
+    engine::Vec3 scale = object.drawnLossyScale();
     engine::Vec3 offset{sprite.offset.x * scale.x, sprite.offset.y * scale.y, 0};
-    engine::Vec3 centre = object.position() + object.rotation().rotate(offset);
+    engine::Vec3 centre = object.drawnPosition() + object.rotation().rotate(offset);
     float ppu = view.pixelsPerUnit();
     // World y points up and SDL's down: the angle turns the other way round.
     Box box{view.toPixels(centre),

@@ -32,7 +32,7 @@ class ScreenSpace final : public UiDrawer::Space {
     Box boxOf(const engine::GameObject& object, const engine::UiRect& rect) const override {
         engine::Aabb b = rect.bounds();
         engine::Vec2 centre = (b.min + b.max) * 0.5f;
-        engine::Vec3 s = object.lossyScale();
+        engine::Vec3 s = object.drawnLossyScale();
         return {viewport_.toViewportPixels(world_.canvasToScreen(centre)),
                 {rect.size.x * s.x * scale_, rect.size.y * s.y * scale_},
                 screenAngle(object)};
@@ -49,9 +49,9 @@ class WorldSpace final : public UiDrawer::Space {
   public:
     explicit WorldSpace(const CameraView& view) : view_(view) {}
     Box boxOf(const engine::GameObject& object, const engine::UiRect& rect) const override {
-        engine::Vec3 s = object.lossyScale();
+        engine::Vec3 s = object.drawnLossyScale();
         float ppu = view_.pixelsPerUnit();
-        return {view_.toPixels(object.position()),
+        return {view_.toPixels(object.drawnPosition()),
                 {rect.size.x * s.x * ppu, rect.size.y * s.y * ppu},
                 screenAngle(object)};
     }
@@ -64,7 +64,7 @@ class WorldSpace final : public UiDrawer::Space {
 // Pixels per unit of a widget's own sizes (font size, corner radius): its scale counts too, so
 // a scaled wheel shrinks its labels along with its segments.
 float unitPixels(const UiDrawer::Space& space, const engine::Component& widget) {
-    return space.pixelsPerUnit() * std::abs(widget.object().lossyScale().y);
+    return space.pixelsPerUnit() * std::abs(widget.object().drawnLossyScale().y);
 }
 
 }  // namespace

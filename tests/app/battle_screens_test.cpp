@@ -3,11 +3,13 @@
 // disabled SPIN says.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <cmath>
 
+#include "battle/EnemySpawner.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/ui/Image.h"
@@ -40,8 +42,14 @@ TEST_F(BattleScreens, EachWaveIsAnnouncedWithWhatTheNextOneBrings) {
     EXPECT_EQ(label("Canvas/Hud/WaveBanner/Next"), "Next wave: Saucer");
     runFor(3);
     EXPECT_FALSE(shown("Canvas/Hud/WaveBanner"));
-    playFor(21.5f);  // wave 1 lasts 22 s, and ends at the spawn pass of 24 s
+    // Wave 1 lasts 22 s and ends at the spawn pass of 24 s; wave 2's first enemy, and the
+    // label's "Wave 2/5", come one interval of wave 2 (2.2 s) later, and so does the banner.
+    playFor(21.5f);
+    EXPECT_FALSE(shown("Canvas/Hud/WaveBanner")) << label("Canvas/Hud/Info/WaveNumber");
+    EXPECT_EQ(label("Canvas/Hud/Info/WaveNumber"), "Wave 1/5");
+    playFor(2.2f);
     EXPECT_TRUE(shown("Canvas/Hud/WaveBanner")) << label("Canvas/Hud/Info/WaveNumber");
+    EXPECT_EQ(label("Canvas/Hud/Info/WaveNumber"), "Wave 2/5");
     EXPECT_EQ(label("Canvas/Hud/WaveBanner/Title"), "Wave 2 of 5");
     EXPECT_EQ(label("Canvas/Hud/WaveBanner/Next"), "Next wave: Rocket");
 }
@@ -60,6 +68,50 @@ TEST_F(BattleScreens, TheDefeatScreenSaysHowFarTheBattleWentAndWhatToTry) {
     EXPECT_TRUE(label("Canvas/Defeat/Panel/Advice/Text").starts_with("You can spin the wheel (150"))
         << label("Canvas/Defeat/Panel/Advice/Text");
 }
+
+// The spawner moves on to wave 2 when wave 1's time is up; its label and its first enemy come
+// one spawn interval later. A defeat in between has met wave 1 only.
+struct WaveMoment {
+    const char* label;
+    bool waitForTheLabel;  // else: until the spawner has moved on
+    const char* counter;
+    const char* reached;
+};
+
+class DefeatWave : public BattleScreens, public testing::WithParamInterface<WaveMoment> {
+  protected:
+    const battle::EnemySpawner& spawner() {
+        for (engine::Component* c : scene().behavioursOf<battle::EnemySpawner>())
+            if (c->object().activeInScene()) return static_cast<battle::EnemySpawner&>(*c);
+        throw std::runtime_error("no battle running");
+    }
+};
+
+TEST_P(DefeatWave, TheDefeatSummaryNamesTheWaveTheCounterShows) {
+    openBattle(2);
+    const WaveMoment& moment = GetParam();
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        const bool due = moment.waitForTheLabel
+                             ? label("Canvas/Hud/Info/WaveNumber") == moment.counter
+                             : spawner().currentWave == 2;
+        if (due) break;
+        playFor(1.0f / 60);
+    }
+    ASSERT_EQ(label("Canvas/Hud/Info/WaveNumber"), moment.counter);
+    ASSERT_EQ(spawner().currentWave, 2);
+    at("Canvas/Defeat").setActive(true);
+    step();
+    const std::string stats = label("Canvas/Defeat/Panel/Stats");
+    EXPECT_NE(stats.find(moment.reached), std::string::npos) << stats;
+    EXPECT_EQ(label("Canvas/Hud/Info/WaveNumber"), moment.counter) << "the label stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DefeatWave,
+                         testing::Values(WaveMoment{"BetweenTheEndOfAWaveAndTheNextWavesFirstEnemy",
+                                                    false, "Wave 1/5", "reached wave 1 of 5\u00A0"},
+                                         WaveMoment{"WithTheNextWavesFirstEnemy", true, "Wave 2/5",
+                                                    "reached wave 2 of 5\u00A0"}),
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(BattleScreens, RetryStartsTheSameBattleAgainAndLeavesTheProgressAsTheDefeatDid) {
     openBattle(3);

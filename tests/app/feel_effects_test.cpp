@@ -1,7 +1,7 @@
 // The feel of a battle (hit numbers, kill pops, the hull alarm, the level-up banner, the
-// counting wallet) only shows: the game's own battle 1, played by the built-in player with one
-// seed, gives the same battle line with every effect as with the effects taken out of the
-// scene, at full strength and with reduced flashes.
+// counting wallet, the punches) only shows: the game's own battle 1, played by the built-in
+// player with one seed, gives the same battle line with every effect and with the effects taken
+// out of the scene, at full strength and with reduced flashes alike.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,13 +86,14 @@ std::string battleOne(bool withFeel, bool reducedFlashes) {
     return lines.str();
 }
 
-TEST(FeelEffects, TheSameSeedPlaysTheSameBattleWithAndWithoutThem) {
-    for (bool reducedFlashes : {false, true}) {
-        SCOPED_TRACE(reducedFlashes ? "reduced flashes" : "full flashes");
-        const std::string withFeel = battleOne(true, reducedFlashes);
-        ASSERT_NE(withFeel.find("\"battle\":1"), std::string::npos) << withFeel;
-        EXPECT_EQ(battleOne(false, reducedFlashes), withFeel);
-    }
+TEST(FeelEffects, TheSameSeedPlaysTheSameBattleWithAndWithoutThemAtEveryStrength) {
+    const std::string played = battleOne(true, false);
+    ASSERT_NE(played.find("\"battle\":1"), std::string::npos) << played;
+    EXPECT_EQ(battleOne(false, false), played) << "full flashes, effects taken out";
+    // A calmer picture is no easier or harder a battle: the punches still swing the colliders
+    // in full.
+    EXPECT_EQ(battleOne(true, true), played) << "reduced flashes";
+    EXPECT_EQ(battleOne(false, true), played) << "reduced flashes, effects taken out";
 }
 
 }  // namespace

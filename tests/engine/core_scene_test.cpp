@@ -121,6 +121,30 @@ TEST_F(SceneTest, WorldTransformGoesThroughTheParents) {
     EXPECT_NEAR(child.localEulerAngles().z, 315, 1e-3);
 }
 
+TEST_F(SceneTest, ADrawnScaleOffsetMovesAndScalesOnlyThePictureOfTheObjectAndItsChildren) {
+    buildScene([](engine::Scene&) {});
+    auto& parent = scene().create("P");
+    parent.setLocalPosition({1, 2, 0});
+    parent.setLocalRotation(engine::Quat::aroundZ(90));
+    auto& child = scene().create("C", &parent);
+    child.setLocalPosition({1, 0, 0});
+    child.setLocalScale({2, 2, 1});
+
+    parent.setDrawnScaleOffset({-0.5f, -0.5f, 0});
+    // The picture: the child sits half as far out, at half its size.
+    const engine::Vec3 drawn = child.drawnPosition();
+    EXPECT_NEAR(drawn.x, 1, 1e-5);
+    EXPECT_NEAR(drawn.y, 2.5f, 1e-5);
+    EXPECT_EQ(child.drawnLossyScale(), (engine::Vec3{1, 1, 1}));
+    EXPECT_EQ(parent.drawnPosition(), parent.position());
+    // The game: nothing moved.
+    const engine::Vec3 real = child.position();
+    EXPECT_NEAR(real.x, 1, 1e-5);
+    EXPECT_NEAR(real.y, 3, 1e-5);
+    EXPECT_EQ(child.lossyScale(), (engine::Vec3{2, 2, 1}));
+    EXPECT_EQ(parent.localScale(), (engine::Vec3{1, 1, 1}));
+}
+
 TEST_F(SceneTest, ACloneRemapsReferencesIntoItsOwnTreeAndKeepsOutsideOnes) {
     engine::GameObject* outside = nullptr;
     engine::GameObject* prefab = nullptr;

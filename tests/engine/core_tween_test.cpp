@@ -1,6 +1,8 @@
 // Tweens on game time: curves, the kinds the game uses, completion and stopping.
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Tween.h"
 #include "engine/render/Sprite.h"
@@ -107,7 +109,7 @@ TEST_F(TweenTest, PunchScaleSpringsAndEndsExactlyAtTheOriginalScale) {
     EXPECT_EQ(tweens().count(), 0u);
 }
 
-TEST_F(TweenTest, TheStrengthScalesPunchesAndFlashesAndNothingElse) {
+TEST_F(TweenTest, TheStrengthSoftensTheDrawnPunchAndFlashesAndNothingElse) {
     const engine::Color yellow{1, 0.92156863f, 0.015686275f, 1};
     auto endOfFlash = [&] {
         engine::Color last;
@@ -118,19 +120,36 @@ TEST_F(TweenTest, TheStrengthScalesPunchesAndFlashesAndNothingElse) {
     };
     EXPECT_EQ(endOfFlash(), yellow);
 
+    // The scale, frame by frame, and the drawn scale beside it.
+    auto punched = [&] {
+        std::vector<std::pair<float, float>> frames;
+        tweens().punchScale(*thing, {-0.1f, -0.1f, -0.1f}, 1);
+        for (int i = 0; i < 101; ++i) {
+            step(1, 0.01f);
+            frames.emplace_back(thing->localScale().x, thing->drawnLossyScale().x);
+        }
+        return frames;
+    };
+    const auto full = punched();
     world->setEffectStrength(0.3f);
-    tweens().punchScale(*thing, {-0.1f, -0.1f, -0.1f}, 1);
+    const auto calm = punched();
+    ASSERT_EQ(calm.size(), full.size());
     float deepest = 0;
-    for (int i = 0; i < 100; ++i) {
-        step(1, 0.01f);
-        deepest = std::max(deepest, 1 - thing->localScale().x);
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        EXPECT_EQ(full[i].second, full[i].first) << "frame " << i;
+        EXPECT_EQ(calm[i].first, full[i].first) << "frame " << i;
+        EXPECT_NEAR(1 - calm[i].second, 0.3f * (1 - full[i].first), 1e-6) << "frame " << i;
+        deepest = std::max(deepest, 1 - calm[i].second);
     }
     EXPECT_GT(deepest, 0.015f);
     EXPECT_LE(deepest, 0.03f + 1e-6);
-    const engine::Color calm = endOfFlash();
-    EXPECT_FLOAT_EQ(calm.r, 1);
-    EXPECT_NEAR(calm.b, 1 - 0.3f * (1 - 0.015686275f), 1e-6);
-    EXPECT_GT(calm.b, 0.6f);  // still a visible tint, far from the full yellow
+    EXPECT_EQ(thing->localScale(), (engine::Vec3{1, 1, 1}));
+    EXPECT_EQ(thing->drawnScaleOffset(), (engine::Vec3{}));
+
+    const engine::Color calmFlash = endOfFlash();
+    EXPECT_FLOAT_EQ(calmFlash.r, 1);
+    EXPECT_NEAR(calmFlash.b, 1 - 0.3f * (1 - 0.015686275f), 1e-6);
+    EXPECT_GT(calmFlash.b, 0.6f);  // still a visible tint, far from the full yellow
     // A plain colour tween and a move play in full.
     engine::Color plain;
     tweens().color(*thing, engine::Color::white(), yellow, 0.1f, Ease::Linear,

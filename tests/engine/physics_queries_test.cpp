@@ -139,6 +139,25 @@ TEST_F(PhysicsQueries, AShapeFollowsItsObjectsScaleDuringPlay) {
     EXPECT_EQ(physics.overlapCircle({2, 0}, 1, kEnemies).size(), 1u);
 }
 
+TEST_F(PhysicsQueries, AShapeIgnoresTheDrawnScale) {
+    buildScene([](Scene& s) {
+        GameObject& o = s.create("Enemy");
+        o.setLayer(kEnemyLayer);
+        o.add<CircleCollider>();
+    });
+    step(3);
+    auto& physics = scene().physics();
+    GameObject& enemy = scene().require("Enemy");
+    enemy.setLocalScale({2, 2, 1});
+    enemy.setDrawnScaleOffset({-1, -1, 0});  // drawn at scale 1, playing at scale 2
+    step(1);
+    EXPECT_EQ(physics.overlapCircle({2, 0}, 1, kEnemies).size(), 1u);
+    enemy.setLocalScale({1, 1, 1});
+    enemy.setDrawnScaleOffset({1, 1, 0});  // drawn at scale 2, playing at scale 1
+    step(1);
+    EXPECT_TRUE(physics.overlapCircle({2, 0}, 1, kEnemies).empty());
+}
+
 TEST_F(PhysicsQueries, EachColliderOfAnObjectIsReportedOnce) {
     buildScene([](Scene& s) {
         GameObject& o = s.create("TwoShapes");
