@@ -106,10 +106,7 @@ engine::Routine EnemySpawner::ShowVictoryScreenAfterDelay(float delay) {
 bool EnemySpawner::victoryConditionHolds() const {
     // The wave count first: the circle query costs far more and only the last wave needs it.
     if (currentWave < totalWaves) return false;
-    return scene()
-        .physics()
-        .overlapCircle(object().position().xy(), checkRadius, enemyMask)
-        .empty();
+    return !scene().physics().anyInCircle(object().position().xy(), checkRadius, enemyMask);
 }
 
 void EnemySpawner::writeWaveTimer(float secondsLeft) {

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "battle/Projectile.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace battle {
@@ -127,19 +125,9 @@ bool TurretFireCycle::FireIntervalReached() {
 }
 
 void TurretFireCycle::FindTarget() {
-    const engine::Vec3 own = object().position();
-    const auto hits = scene().physics().overlapCircle(own.xy(), targetingRange, enemyMask);
-    float best = std::numeric_limits<float>::infinity();
-    engine::GameObject* chosen = nullptr;
-    for (engine::Collider* hit : hits) {
-        engine::GameObject& candidate = hit->object();
-        const float d = engine::planarDistance(candidate.position(), own);
-        // Strictly nearer: of equal distances the earlier hit stays chosen.
-        if (d < best) {
-            chosen = &candidate;
-            best = d;
-        }
-    }
+    // The nearest enemy by position; of equal distances the first the search meets.
+    engine::GameObject* chosen =
+        scene().physics().nearestInCircle(object().position().xy(), targetingRange, enemyMask);
     target = chosen ? chosen->ref() : engine::ObjectRef();
 }
 

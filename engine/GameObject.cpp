@@ -25,7 +25,17 @@ GameObject::~GameObject() {
 }
 
 std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
+    // Written from the end, in one string: every build and message asks for paths.
+    std::size_t length = name_.size();
+    for (const GameObject* at = parent_; at; at = at->parent_)
+        length += at->name_.size() + 1;
+    std::string path(length, '/');
+    for (const GameObject* at = this; at; at = at->parent_) {
+        length -= at->name_.size();
+        path.replace(length, at->name_.size(), at->name_);
+        if (length > 0) --length;
+    }
+    return path;
 }
 
 void GameObject::setActive(bool active) {

@@ -1,7 +1,6 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <variant>
 
 #include "engine/Camera.h"
@@ -85,18 +84,38 @@ class FieldReader final : public FieldVisitor {
 
 }  // namespace
 
+/// What a clone made of what: filled while the tree is copied, then sorted once for the
+/// look-ups of the field copy (a few of them per behaviour).
 struct Scene::CloneMap {
-    std::unordered_map<const GameObject*, GameObject*> objects;
-    std::unordered_map<const Component*, Component*> components;
-    std::vector<std::pair<Component*, Component*>> pairs;  // source, copy; depth-first
+    std::vector<std::pair<const GameObject*, GameObject*>> objects;
+    std::vector<std::pair<Component*, Component*>> pairs;       // source, copy; depth-first
+    std::vector<std::pair<Component*, Component*>> components;  // pairs, sorted by source
 
+    void seal() {
+        std::sort(objects.begin(), objects.end(), bySource);
+        components = pairs;
+        std::sort(components.begin(), components.end(), bySource);
+    }
     ObjectRef remap(const ObjectRef& ref) const {
-        auto it = objects.find(ref.tryGet());
-        return it == objects.end() ? ref : it->second->ref();
+        GameObject* copy = find(objects, ref.tryGet());
+        return copy ? copy->ref() : ref;
     }
     Component* remap(Component* c) const {
-        auto it = components.find(c);
-        return it == components.end() ? c : it->second;
+        Component* copy = find(components, c);
+        return copy ? copy : c;
+    }
+
+  private:
+    static constexpr auto bySource = [](const auto& a, const auto& b) {
+        return std::less<>()(a.first, b.first);
+    };
+    template <class List, class Key>
+    static auto find(const List& list, Key* key) -> decltype(list.front().second) {
+        if (!key) return nullptr;
+        auto it = std::lower_bound(list.begin(), list.end(), key, [](const auto& entry, Key* k) {
+            return std::less<>()(entry.first, k);
+        });
+        return it != list.end() && it->first == key ? it->second : nullptr;
     }
 };
 
@@ -165,7 +184,10 @@ Scene::Scene(World& world, std::string name)
     : world_(&world),
       name_(std::move(name)),
       physics_(std::make_unique<PhysicsWorld>()),
-      tweens_(std::make_unique<Tweens>()) {
+      tweens_(std::make_unique<Tweens>()),
+      isEffect_(
+          [](const Component& c) { return dynamic_cast<const ParticleEffect*>(&c) != nullptr; }),
+      isCamera_([](const Component& c) { return dynamic_cast<const Camera*>(&c) != nullptr; }) {
     tweens_->setStrength(world.effectStrength());
 }
 
@@ -260,6 +282,7 @@ void Scene::OrderedList::clearAt(std::size_t i) {
     hasNulls_ = true;
 }
 
+// Mostly the newest behaviours go (shots, sparks): the entries before the first gap stay put.
 void Scene::OrderedList::compact() {
     if (!hasNulls_) return;
     std::size_t kept = firstNull_;
@@ -289,16 +312,29 @@ void Scene::registerComponent(Component& c) {
         physicsTicked_.add(c, serial);
     }
     // Once per behaviour here, instead of a cast of every behaviour in every frame.
-    if (dynamic_cast<ParticleEffect*>(&c)) {
+    const std::size_t classNumber = classOf(c);
+    if (isEffect_.of(c, classNumber)) {
         c.sceneLists_ |= kEffect;
         effects_.add(c, serial);
     }
-    if (dynamic_cast<Camera*>(&c)) {
+    if (isCamera_.of(c, classNumber)) {
         c.sceneLists_ |= kCamera;
         cameras_.add(c, serial);
     }
     for (auto& typed : typedLists_)
-        if (typed && typed->isOfType(c)) typed->list.add(c, serial);
+        if (typed && typed->isOfType.of(c, classNumber)) typed->list.add(c, serial);
+}
+
+// By the address of the class's type_info: were a class to have two (across shared
+// libraries), it would only be asked about twice.
+std::size_t Scene::classOf(const Component& c) const {
+    return classNumbers_.try_emplace(&typeid(c), classNumbers_.size()).first->second;
+}
+
+bool Scene::TypeVerdicts::of(const Component& c, std::size_t classNumber) {
+    if (classNumber >= known_.size()) known_.resize(classNumber + 1, -1);
+    if (known_[classNumber] < 0) known_[classNumber] = isOfType_(c) ? 1 : 0;
+    return known_[classNumber] == 1;
 }
 
 std::size_t Scene::nextTypeSlot() {
@@ -309,10 +345,9 @@ std::size_t Scene::nextTypeSlot() {
 const Scene::OrderedList& Scene::typedList(std::size_t slot, TypeTest isOfType) const {
     if (slot >= typedLists_.size()) typedLists_.resize(slot + 1);
     if (!typedLists_[slot]) {
-        auto typed = std::make_unique<TypedList>();
-        typed->isOfType = isOfType;
+        auto typed = std::make_unique<TypedList>(isOfType);
         for (Component* c : behaviours_.items())
-            if (c && isOfType(*c)) typed->list.add(*c, c->sceneSerial_);
+            if (c && typed->isOfType.of(*c, classOf(*c))) typed->list.add(*c, c->sceneSerial_);
         typedLists_[slot] = std::move(typed);
     }
     return typedLists_[slot]->list;
@@ -429,7 +464,7 @@ GameObject* Scene::findTemplate(std::string_view name) const {
 // --- cloning ---------------------------------------------------------------------------------
 
 std::unique_ptr<GameObject> Scene::cloneTree(const GameObject& source, GameObject* parent,
-                                             CloneMap& map) {
+                                             CloneMap& map, bool asTemplate) {
     auto copy = std::make_unique<GameObject>(*this, source.name_);
     copy->tag = source.tag;
     copy->setLayer(source.layer());
@@ -437,33 +472,38 @@ std::unique_ptr<GameObject> Scene::cloneTree(const GameObject& source, GameObjec
     copy->setLocalPosition(source.localPosition());
     copy->setLocalRotation(source.localRotation());
     copy->setLocalScale(source.localScale());
-    copy->template_ = parent && parent->template_;
+    copy->template_ = asTemplate;
     copy->parent_ = parent;
-    map.objects[&source] = copy.get();
+    map.objects.emplace_back(&source, copy.get());
     for (auto& c : source.components_) {
         auto made = c->createEmpty();
         made->object_ = copy.get();
         made->enabled_ = c->enabled_;
-        map.components[c.get()] = made.get();
         map.pairs.emplace_back(c.get(), made.get());
         copy->components_.push_back(std::move(made));
     }
     for (auto& child : source.children_)
-        copy->children_.push_back(cloneTree(*child, copy.get(), map));
+        copy->children_.push_back(cloneTree(*child, copy.get(), map, asTemplate));
     return copy;
+}
+
+void Scene::copyFields(CloneMap& map) {
+    map.seal();
+    FieldReader reader;
+    for (auto [from, to] : map.pairs) {
+        reader.values.clear();
+        from->reflect(reader);
+        FieldWriter writer(reader.values, map);
+        to->reflect(writer);
+    }
 }
 
 GameObject& Scene::cloneImpl(const GameObject& source, GameObject* parent, const Vec3* position,
                              const Quat* rotation) {
     CloneMap map;
-    std::unique_ptr<GameObject> copy = cloneTree(source, parent, map);
+    std::unique_ptr<GameObject> copy = cloneTree(source, parent, map, parent && parent->template_);
     copy->name_ += "(Clone)";
-    for (auto [from, to] : map.pairs) {
-        FieldReader reader;
-        from->reflect(reader);
-        FieldWriter writer(reader.values, map);
-        to->reflect(writer);
-    }
+    copyFields(map);
     GameObject& root = attach(std::move(copy), parent);
     if (position) root.setPosition(*position);
     if (rotation) root.setRotation(*rotation);
@@ -486,6 +526,33 @@ GameObject& Scene::clone(const GameObject& source, Vec3 position, Quat rotation,
     return cloneImpl(source, &parent, &position, &rotation);
 }
 
+void Scene::copyFrom(const Scene& built) {
+    if (started_ || !roots_.empty() || !templates_.empty() || built.started_)
+        throw EngineError("copyFrom: a built scene is copied into an empty one, neither started");
+    physics_->setLayerNames(built.physics_->layerNames());
+    for (int a = 0; a < PhysicsWorld::kMaxLayers; ++a)
+        for (int b = a; b < PhysicsWorld::kMaxLayers; ++b)
+            physics_->setLayersMeet(a, b, built.physics_->layersMeet(a, b));
+    // One map for the whole scene, so that every reference (into a template or across the
+    // tree) lands on the copy; the objects are made in the order a build makes them, so
+    // that every behaviour takes the same place in the scene's lists.
+    CloneMap map;
+    std::vector<std::unique_ptr<GameObject>> templates;
+    std::vector<std::unique_ptr<GameObject>> roots;
+    for (const auto& t : built.templates_)
+        templates.push_back(cloneTree(*t, nullptr, map, true));
+    for (const auto& r : built.roots_)
+        roots.push_back(cloneTree(*r, nullptr, map, false));
+    copyFields(map);
+    for (auto& t : templates)
+        attach(std::move(t), nullptr);
+    for (auto& r : roots) {
+        GameObject& root = attach(std::move(r), nullptr);
+        registerTree(root);
+        root.refreshActiveInScene(true);
+    }
+}
+
 // --- destruction -----------------------------------------------------------------------------
 
 void Scene::destroy(GameObject& object, float delay) {
@@ -496,13 +563,18 @@ void Scene::destroy(GameObject& object, float delay) {
 void Scene::processDestructions() {
     double now = world_->time().nowPrecise();
     // By index: an onDestroy may ask for more destructions, which are handled in this pass.
+    bool taken = false;
     for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
         if (pendingDestroy_[i].dueTime > now + kTimeEpsilon) continue;
+        taken = true;
         ObjectRef target = pendingDestroy_[i].object;
         pendingDestroy_[i].object.reset();
         if (GameObject* o = target.tryGet()) destroyNow(*o);
     }
-    std::erase_if(pendingDestroy_, [](const PendingDestroy& p) { return !p.object.valid(); });
+    // Mostly nothing is due (effects wait out their delays): the list stays as it is. An
+    // entry whose object went another way is dropped when its own time comes.
+    if (taken)
+        std::erase_if(pendingDestroy_, [](const PendingDestroy& p) { return !p.object.valid(); });
 }
 
 void Scene::destroyNow(GameObject& object) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -38,6 +40,11 @@ class Scene {
     /// first frames follow in the next frame.
     void start();
     bool started() const { return started_; }
+    /// Fills this scene, which must hold nothing yet, with a copy of `built`, a scene built and
+    /// never started: its layers, templates and objects with every reflected field and enabled
+    /// flag, references pointing at the copy's own parts. The result is what building `built`'s
+    /// files again would make, at the cost of a clone.
+    void copyFrom(const Scene& built);
 
     // --- look-ups (active objects only) ---------------------------------------------------
     /// By name, or by a path "Canvas/Target" from a root; nullptr when none is active.
@@ -124,7 +131,18 @@ class Scene {
         std::vector<Component*> items_;
         std::vector<std::uint64_t> serials_;
         bool hasNulls_ = false;
-        std::size_t firstNull_ = 0;  // while hasNulls_: the entries before it stay as they are
+        std::size_t firstNull_ = 0;  // while hasNulls_: entries before it are all there
+    };
+    /// Whether behaviours are of a type (a cast), asked once per behaviour class (its number
+    /// from Scene::classOf): the answer is the same for every behaviour of a class.
+    class TypeVerdicts {
+      public:
+        explicit TypeVerdicts(TypeTest isOfType) : isOfType_(isOfType) {}
+        bool of(const Component& c, std::size_t classNumber);
+
+      private:
+        TypeTest isOfType_;
+        std::vector<signed char> known_;  // by class number: -1 not asked yet
     };
     // Which of the walked lists below hold a behaviour (Component::sceneLists_).
     static constexpr unsigned kAwaitingFirstFrame = 1u << 0;
@@ -134,11 +152,14 @@ class Scene {
     static constexpr unsigned kCamera = 1u << 4;
 
     struct TypedList {
-        TypeTest isOfType = nullptr;
+        explicit TypedList(TypeTest isOfType) : isOfType(isOfType) {}
+        TypeVerdicts isOfType;
         OrderedList list;
     };
     const OrderedList& typedList(std::size_t slot, TypeTest isOfType) const;
 
+    /// A small number for the behaviour's class, the same for every behaviour of it.
+    std::size_t classOf(const Component& c) const;
     void registerTree(GameObject& root);
     void registerComponent(Component& c);
     /// A behaviour just created joins the behaviours waiting for their first frame.
@@ -154,8 +175,11 @@ class Scene {
     void destroyNow(GameObject& object);
     void compact();
     GameObject& attach(std::unique_ptr<GameObject> object, GameObject* parent);
+    /// The copy of `source`'s tree under `parent`, its objects templates when `asTemplate`;
+    /// its fields are copied afterwards by copyFields().
     std::unique_ptr<GameObject> cloneTree(const GameObject& source, GameObject* parent,
-                                          CloneMap& map);
+                                          CloneMap& map, bool asTemplate);
+    static void copyFields(CloneMap& map);
     GameObject& cloneImpl(const GameObject& source, GameObject* parent, const Vec3* position,
                           const Quat* rotation);
     /// The discard: onDeactivate of every active behaviour, routines stopped, no new moments.
@@ -177,6 +201,9 @@ class Scene {
     OrderedList physicsTicked_;  // types that define onPhysicsTick
     OrderedList effects_;        // particle effects, simulated every frame
     OrderedList cameras_;
+    TypeVerdicts isEffect_;
+    TypeVerdicts isCamera_;
+    mutable std::unordered_map<const std::type_info*, std::size_t> classNumbers_;
     // By type slot, filled on demand by behavioursOf(), then kept like the lists above. Each
     // list stays where it is while others are added: a caller may be walking it.
     mutable std::vector<std::unique_ptr<TypedList>> typedLists_;

@@ -165,6 +165,12 @@ void Tweens::punchScale(GameObject& object, Vec3 punch, float duration) {
 }
 
 void Tweens::fadeAlpha(Sprite& sprite, float alpha, float duration) {
+    // No time to fade over: the end at once, as add() would apply it, without a tween made
+    // and dropped (the tanks hold their sprite's alpha so every frame).
+    if (duration <= 0) {
+        sprite.color.a = alpha;
+        return;
+    }
     auto t = std::make_unique<Tween>();
     t->object = sprite.object().ref();
     t->duration = duration;

@@ -308,7 +308,8 @@ bool BuiltInPlayer::takeDetourForAPicture(engine::World& world, const View& view
         }
         return true;
     }
-    if (pausedOnce_ && !tankTapped_ && world.time().timeScale() > 0) return tapATank(world);
+    if (pausedOnce_ && !tankTapped_ && world.time().timeScale() > 0 && fieldInView(world))
+        return tapATank(world);
     return false;
 }
 
@@ -377,20 +378,25 @@ bool BuiltInPlayer::laterWaveAnnounced(engine::World& world) const {
     return false;
 }
 
-// Once the range ring has had its picture and gone: a cooling tank in the thick of the battle,
-// with no banner or hint over the field.
+// Once the range ring has had its picture and gone: a cooling tank in the thick of the battle.
 bool BuiltInPlayer::coolingPictureDue(engine::World& world) const {
     const engine::Scene& scene = world.scene();
     return captures_.asked("range_ring") && !rangeRingShown(scene) && coolingHalfWay(scene) &&
-           !laterWaveAnnounced(world) && !battleHintShown(world);
+           fieldInView(world);
 }
 
-// Two tanks or more, several shots in the air and a few enemies with their health bars.
+// No wave banner or hint over the field.
+bool BuiltInPlayer::fieldInView(engine::World& world) const {
+    return !laterWaveAnnounced(world) && !battleHintShown(world);
+}
+
+// Two tanks or more, several shots in the air and a few enemies with their health bars, nothing
+// over them.
 bool BuiltInPlayer::battleWorthAPicture(engine::World& world) const {
     const engine::Scene& scene = world.scene();
     return world.time().timeScale() > 0 && look::countActive<battle::TurretFireCycle>(scene) >= 2 &&
            look::countActive<battle::enemyHealth>(scene) >= 3 &&
-           look::countActive<battle::Projectile>(scene) >= 4;
+           look::countActive<battle::Projectile>(scene) >= 4 && fieldInView(world);
 }
 
 // --- the battle's notes ------------------------------------------------------------------------

@@ -76,6 +76,7 @@ class BuiltInPlayer final : public Autoplayer {
     bool laterWaveAnnounced(engine::World& world) const;
     bool battleHintShown(engine::World& world) const;
     bool coolingPictureDue(engine::World& world) const;
+    bool fieldInView(engine::World& world) const;
     /// Opens a screen only a picture needs (see above); true when it acted.
     bool takeDetourForAPicture(engine::World& world, const View& view);
     bool tapATank(engine::World& world);

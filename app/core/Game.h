@@ -86,8 +86,9 @@ class Game {
     std::function<void()> afterFlush_;
     engine::Registry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
-    std::unique_ptr<engine::ParsedScene> parsed_;
     std::unique_ptr<engine::World> world_;
+    // After the world: its kept build, a scene of that world, goes first.
+    std::unique_ptr<engine::ParsedScene> parsed_;
     Preferences* preferences_ = nullptr;  // owned by the world; set once the stores are open
     bool started_ = false;                // the first build has worked
     std::uint64_t seed_ = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -803,30 +804,153 @@ bool PhysicsWorld::isLive(const Collider& c) const {
     return impl_->find(c) != nullptr && c.enabled();
 }
 
+namespace {
+
+/// What a fixture's box tells of a circle query. The box holds the fixture's shape (skin
+/// included) wherever the queries test it, so a box wholly outside the circle cannot touch it
+/// and a box wholly inside must; both answers keep a margin far beyond any rounding, and a
+/// close call is left to the exact test.
+enum class BoxVerdict { Apart, Inside, Close };
+
+BoxVerdict judgeBox(const b2AABB& box, Vec2 centre, float radius) {
+    const float slack = 1e-3f * (1 + std::abs(centre.x) + std::abs(centre.y) + radius);
+    const float nearX = std::max({box.lowerBound.x - centre.x, 0.0f, centre.x - box.upperBound.x});
+    const float nearY = std::max({box.lowerBound.y - centre.y, 0.0f, centre.y - box.upperBound.y});
+    const float outer = radius + slack;
+    if (nearX * nearX + nearY * nearY > outer * outer) return BoxVerdict::Apart;
+    const float farX =
+        std::max(std::abs(box.lowerBound.x - centre.x), std::abs(box.upperBound.x - centre.x));
+    const float farY =
+        std::max(std::abs(box.lowerBound.y - centre.y), std::abs(box.upperBound.y - centre.y));
+    const float inner = radius - slack;
+    if (inner > 0 && farX * farX + farY * farY < inner * inner) return BoxVerdict::Inside;
+    return BoxVerdict::Close;
+}
+
+/// The parts of a fixture's shape, each with a box of its own: one but for chains.
+int childrenOf(const b2Fixture& f) {
+    const b2Shape::Type type = f.GetType();
+    return type == b2Shape::e_circle || type == b2Shape::e_polygon ? 1
+                                                                   : f.GetShape()->GetChildCount();
+}
+
+/// A circle query's shape and where it is.
+struct QueryCircle {
+    Vec2 centre;
+    float radius;
+    b2CircleShape shape;
+    b2Transform xf;
+
+    QueryCircle(Vec2 centre, float radius)
+        : centre(centre), radius(radius), xf(toB2(centre), b2Rot(0)) {
+        shape.m_radius = radius;
+    }
+
+    /// Box2D's own test, with the fixture at `fixtureXf` (where the queries test it).
+    bool touches(const b2Fixture& f, const b2Transform& fixtureXf) const {
+        const b2Shape* other = f.GetShape();
+        for (int child = 0; child < childrenOf(f); ++child)
+            if (b2TestOverlap(&shape, 0, other, child, xf, fixtureXf)) return true;
+        return false;
+    }
+    /// The same answer, from the fixture's boxes where they tell it.
+    bool touchesJudged(const b2Fixture& f, const b2Transform& fixtureXf) const {
+        bool close = false;
+        for (int child = 0; child < childrenOf(f); ++child) {
+            const BoxVerdict verdict = judgeBox(f.GetAABB(child), centre, radius);
+            if (verdict == BoxVerdict::Inside) return true;
+            close |= verdict == BoxVerdict::Close;
+        }
+        return close && touches(f, fixtureXf);
+    }
+};
+
+/// Of `hits` in their order, the object nearest `centre`; of equal distances the first.
+GameObject* nearestOf(const std::vector<Collider*>& hits, Vec2 centre) {
+    float best = std::numeric_limits<float>::infinity();
+    GameObject* chosen = nullptr;
+    for (Collider* hit : hits) {
+        const float d = (hit->object().position().xy() - centre).length();
+        if (d < best) {
+            chosen = &hit->object();
+            best = d;
+        }
+    }
+    return chosen;
+}
+
+// Up to this many bodies a walk over all of them answers a circle question in less time
+// than Box2D's tree, whose traversal costs more than the few bodies of a battle.
+constexpr std::size_t kWalkedBodies = 128;
+
+}  // namespace
+
 std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius,
                                                    LayerMask mask) const {
     impl_->carryInChanged(false);
     // A query box beyond the bounds would overflow inside Box2D's tree: nothing is out there.
     if (!physics_limits::sane(centre) || !physics_limits::sane(radius)) return {};
     radius = std::max(radius, 0.0f);
-    b2CircleShape circle;
-    circle.m_radius = radius;
-    b2Transform circleXf(toB2(centre), b2Rot(0));
+    const QueryCircle circle(centre, radius);
     std::vector<Collider*> hits;
     for (b2Fixture* f : impl_->inBox({centre.x - radius, centre.y - radius},
                                      {centre.x + radius, centre.y + radius})) {
         Collider* c = colliderOf(f);
         if (!c->enabled() || !mask.contains(layerOf(*c))) continue;
         if (std::find(hits.begin(), hits.end(), c) != hits.end()) continue;
-        const b2Shape* shape = f->GetShape();
-        for (int child = 0; child < shape->GetChildCount(); ++child) {
-            if (b2TestOverlap(&circle, 0, shape, child, circleXf, Impl::transformOf(*f))) {
-                hits.push_back(c);
-                break;
-            }
-        }
+        if (circle.touches(*f, Impl::transformOf(*f))) hits.push_back(c);
     }
     return hits;
+}
+
+template <class Visit>
+bool PhysicsWorld::walkCircle(Vec2 centre, float radius, LayerMask mask, Visit visit) const {
+    impl_->carryInChanged(false);
+    if (impl_->order.size() > kWalkedBodies) return false;
+    if (!physics_limits::sane(centre) || !physics_limits::sane(radius)) return true;
+    radius = std::max(radius, 0.0f);
+    const QueryCircle circle(centre, radius);
+    for (const PhysicsBody* b : impl_->order) {
+        // A body's colliders all sit on its object, so they share its layer.
+        if (!b || b->fixtures.empty() || !mask.contains(layerOf(*b->fixtures.front()->collider)))
+            continue;
+        for (const Fixture* f : b->fixtures) {
+            Collider& c = *f->collider;
+            if (!c.enabled()) continue;
+            if (circle.touchesJudged(*f->fixture, Impl::transformOf(*f->fixture)) && !visit(c))
+                return true;
+        }
+    }
+    return true;
+}
+
+GameObject* PhysicsWorld::nearestInCircle(Vec2 centre, float radius, LayerMask mask) const {
+    float best = std::numeric_limits<float>::infinity();
+    GameObject* chosen = nullptr;
+    bool tied = false;
+    const bool walked = walkCircle(centre, radius, mask, [&](Collider& c) {
+        const float d = (c.object().position().xy() - centre).length();
+        if (d < best) {
+            chosen = &c.object();
+            best = d;
+            tied = false;
+        } else if (chosen && d == best && &c.object() != chosen) {
+            tied = true;
+        }
+        return true;
+    });
+    // Only Box2D's order tells which of two equally near objects comes first.
+    if (!walked || tied) return nearestOf(overlapCircle(centre, radius, mask), centre);
+    return chosen;
+}
+
+bool PhysicsWorld::anyInCircle(Vec2 centre, float radius, LayerMask mask) const {
+    bool found = false;
+    const bool walked = walkCircle(centre, radius, mask, [&](Collider&) {
+        found = true;
+        return false;
+    });
+    return walked ? found : !overlapCircle(centre, radius, mask).empty();
 }
 
 std::vector<Collider*> PhysicsWorld::collidersAt(Vec2 point) const {

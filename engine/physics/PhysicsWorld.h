@@ -74,12 +74,23 @@ class PhysicsWorld {
     /// touching counts, and so does Box2D's 0.01 skin around boxes), each once, in Box2D's
     /// order.
     std::vector<Collider*> overlapCircle(Vec2 centre, float radius, LayerMask mask) const;
+    /// Of the objects of the colliders overlapCircle() finds, the one whose position lies
+    /// nearest `centre` (x, y); of equal distances the one whose collider it lists first.
+    /// nullptr when it finds none.
+    GameObject* nearestInCircle(Vec2 centre, float radius, LayerMask mask) const;
+    /// Whether overlapCircle() finds anything.
+    bool anyInCircle(Vec2 centre, float radius, LayerMask mask) const;
     /// The enabled colliders under a world point, in the order they were registered (which of
     /// them is on top is the draw order's to say: engine/render/DrawOrder.h).
     std::vector<Collider*> collidersAt(Vec2 point) const;
     std::size_t bodyCount() const;
 
   private:
+    /// Calls `visit` with every collider overlapCircle() finds, in no set order, until it
+    /// returns false; false without a call when the world holds too many bodies for a walk.
+    template <class Visit>
+    bool walkCircle(Vec2 centre, float radius, LayerMask mask, Visit visit) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<std::string> layerNames_;

@@ -251,8 +251,13 @@ std::uint32_t JsonDocument::index(const Json& value, const Parsed& parsed, std::
 std::string JsonDocument::keyAt(std::uint32_t offset) const {
     // Only text that parsed is indexed, so the key is a whole JSON string here.
     std::size_t end = offset + 1;
-    while (end < text_.size() && text_[end] != '"')
+    bool escaped = false;
+    while (end < text_.size() && text_[end] != '"') {
+        escaped |= text_[end] == '\\';
         end += text_[end] == '\\' ? 2 : 1;
+    }
+    // Without an escape a key is the text between its quotes.
+    if (!escaped) return text_.substr(offset + 1, end - offset - 1);
     return Json::parse(text_.substr(offset, end + 1 - offset)).get<std::string>();
 }
 

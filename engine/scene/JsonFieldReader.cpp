@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Format.h"
@@ -19,19 +20,20 @@ bool isSpriteField(const char* type, const char* field) {
 }
 
 struct FieldBound {
-    const char* label;  // "Type.field"
+    const char* type;
+    const char* field;
     float max;
 };
 
 /// Designer values the engine could not run with at any size: each unit costs memory.
 const FieldBound kFieldBounds[] = {
-    {"ParticleEffect.burst", static_cast<float>(ParticleEffect::kMaxBurst)},
-    {"ParticleEffect.rate", ParticleEffect::kMaxRate},
+    {"ParticleEffect", "burst", static_cast<float>(ParticleEffect::kMaxBurst)},
+    {"ParticleEffect", "rate", ParticleEffect::kMaxRate},
 };
 
-const FieldBound* boundOf(const std::string& label) {
+const FieldBound* boundOf(const char* type, const char* field) {
     for (const FieldBound& b : kFieldBounds)
-        if (label == b.label) return &b;
+        if (std::strcmp(field, b.field) == 0 && std::strcmp(type, b.type) == 0) return &b;
     return nullptr;
 }
 
@@ -56,7 +58,7 @@ void JsonFieldReader::read(const char* ignoredKey) {
 
 const Json* JsonFieldReader::find(const char* name) {
     known_.emplace_back(name);
-    const auto it = fields_.find(name);
+    const auto it = fields_.find(std::string_view(name));
     return it == fields_.end() ? nullptr : &*it;
 }
 
@@ -83,7 +85,7 @@ void JsonFieldReader::field(const char* name, float& v) {
 }
 
 void JsonFieldReader::checkBound(const char* name, const Json& at, float v) const {
-    const FieldBound* bound = boundOf(label(name));
+    const FieldBound* bound = boundOf(component_.typeName(), name);
     if (bound && v > bound->max) reader(name).fail(at, "at most " + formatFloat(bound->max));
 }
 

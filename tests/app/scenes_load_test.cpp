@@ -26,8 +26,11 @@
 #include "battle/EnemySpawner.h"
 #include "battle/TurretFireCycle.h"
 #include "engine/Input.h"
+#include "engine/Reflect.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Dump.h"
+#include "engine/scene/ParsedScene.h"
+#include "engine/scene/SceneAssembler.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -62,20 +65,79 @@ TEST_F(GameScene, EverySceneFileLoadsThroughTheGamesLoader) {
     }
 }
 
+/// Every object of `scene` the references of its behaviours lead to, with the field naming
+/// them, when that object is not the scene's own.
+class ForeignReferences final : public engine::FieldVisitor {
+  public:
+    explicit ForeignReferences(const engine::Scene& scene) : scene_(scene) {}
+    std::vector<std::string> found;
+    std::string at;
+
+    void field(const char*, int&) override {}
+    void field(const char*, float&) override {}
+    void field(const char*, bool&) override {}
+    void field(const char*, std::string&) override {}
+    void field(const char*, engine::Color&) override {}
+    void field(const char*, engine::Vec2&) override {}
+    void field(const char*, engine::Vec3&) override {}
+    void field(const char*, engine::LayerMask&) override {}
+    void field(const char*, std::vector<int>&) override {}
+    void field(const char*, std::vector<float>&) override {}
+    void field(const char* name, engine::ObjectRef& v) override { check(name, v.tryGet()); }
+    void field(const char* name, engine::ComponentRefBase& v) override {
+        check(name, v.owner().tryGet());
+    }
+    void field(const char* name, std::vector<engine::ObjectRef>& v) override {
+        for (const auto& r : v)
+            check(name, r.tryGet());
+    }
+    void field(const char* name, engine::RefListBase& v) override {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            check(name, v.at(i).owner().tryGet());
+    }
+
+  private:
+    void check(const char* name, const engine::GameObject* target) {
+        if (target && &target->scene() != &scene_) found.push_back(at + "." + name);
+    }
+    const engine::Scene& scene_;
+};
+
+void collectForeign(engine::GameObject& object, ForeignReferences& visitor) {
+    for (const auto& c : object.components()) {
+        visitor.at = object.path() + ":" + c->typeName();
+        c->reflect(visitor);
+    }
+    for (const auto& child : object.children())
+        collectForeign(*child, visitor);
+}
+
 TEST_F(GameScene, AReloadBuildsFromTheParsedFilesWhatReadingThemAgainWouldBuild) {
-    const fs::path main = kAssets / "scenes" / "main.json";
-    const auto dumpOf = [this](const std::function<void(engine::Scene&)>& fill) {
-        engine::Scene scene(*world, "main");
-        fill(scene);
-        return engine::dumpScene(scene).dump(1);
-    };
-    const std::string fresh = dumpOf([&](engine::Scene& s) { loader().loadFile(s, main); });
-    const engine::ParsedScene parsed = loader().parseFile(main.string());
-    const std::string first = dumpOf([&](engine::Scene& s) { parsed.build(s); });
-    const std::string again = dumpOf([&](engine::Scene& s) { parsed.build(s); });
-    EXPECT_GT(fresh.size(), 100000u) << "the whole scene, templates and all";
-    EXPECT_EQ(first, fresh);
-    EXPECT_EQ(again, fresh);
+    const engine::Registry registry = app::makeGameRegistry();
+    for (const fs::path& file : sceneFiles()) {
+        SCOPED_TRACE(file.string());
+        engine::Scene assembled(*world, file.stem().string());
+        engine::SceneAssembler(registry,
+                               engine::SceneSources::fromFile(file.string(), kAssets.string()))
+            .build(assembled);
+        const std::string fresh = engine::dumpScene(assembled).dump(1);
+        // The first build is kept and copied, the next ones copy it again.
+        const engine::ParsedScene parsed = loader().parseFile(file.string());
+        for (int build = 0; build < 2; ++build) {
+            engine::Scene scene(*world, file.stem().string());
+            parsed.build(scene);
+            EXPECT_EQ(engine::dumpScene(scene).dump(1), fresh) << "build " << build;
+            ForeignReferences foreign(scene);
+            for (const auto& root : scene.templates())
+                collectForeign(*root, foreign);
+            for (const auto& root : scene.roots())
+                collectForeign(*root, foreign);
+            EXPECT_EQ(foreign.found, std::vector<std::string>{}) << "build " << build;
+        }
+        if (file.filename() == "main.json") {
+            EXPECT_GT(fresh.size(), 100000u) << "the whole scene, templates and all";
+        }
+    }
 }
 
 TEST_F(GameScene, TheMenuIdlesWithoutAWarningAndShowsBattleOneTheWheelAndTheWallet) {

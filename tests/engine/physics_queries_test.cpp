@@ -2,6 +2,8 @@
 // what is under a point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,8 +70,14 @@ TEST_P(OverlapCircle, FindsTheTargetExactlyWhenItOverlaps) {
                               : static_cast<Collider&>(o.add<CircleCollider>());
         col.setOffset(c.offset);
     });
-    auto hits = scene().physics().overlapCircle(c.centre, c.radius, c.mask);
+    auto& physics = scene().physics();
+    auto hits = physics.overlapCircle(c.centre, c.radius, c.mask);
     EXPECT_EQ(namesIn(hits), c.found ? Names{"Target"} : Names{});
+    // The circle questions that answer from the fixtures' boxes where they can agree on
+    // every close call.
+    EXPECT_EQ(physics.anyInCircle(c.centre, c.radius, c.mask), c.found);
+    GameObject* nearest = physics.nearestInCircle(c.centre, c.radius, c.mask);
+    EXPECT_EQ(nearest ? nearest->name() : "", c.found ? "Target" : "");
 }
 
 constexpr Vec3 kUnit{1, 1, 1};
@@ -126,20 +134,7 @@ TEST_F(PhysicsQueries, OverlapSeesWhereGameCodeJustMovedAnObject) {
     EXPECT_EQ(namesIn(physics.overlapCircle({10, 0}, 1, kEnemies)), Names{"Enemy"});
 }
 
-TEST_F(PhysicsQueries, AShapeFollowsItsObjectsScaleDuringPlay) {
-    buildScene([](Scene& s) {
-        GameObject& o = s.create("Enemy");
-        o.setLayer(kEnemyLayer);
-        o.add<CircleCollider>();
-    });
-    step(3);
-    auto& physics = scene().physics();
-    EXPECT_TRUE(physics.overlapCircle({2, 0}, 1, kEnemies).empty());
-    scene().require("Enemy").setLocalScale({2, 2, 1});
-    EXPECT_EQ(physics.overlapCircle({2, 0}, 1, kEnemies).size(), 1u);
-}
-
-TEST_F(PhysicsQueries, AShapeIgnoresTheDrawnScale) {
+TEST_F(PhysicsQueries, AShapeFollowsItsObjectsScaleDuringPlayAndNeverItsDrawnScale) {
     buildScene([](Scene& s) {
         GameObject& o = s.create("Enemy");
         o.setLayer(kEnemyLayer);
@@ -148,12 +143,16 @@ TEST_F(PhysicsQueries, AShapeIgnoresTheDrawnScale) {
     step(3);
     auto& physics = scene().physics();
     GameObject& enemy = scene().require("Enemy");
+    EXPECT_TRUE(physics.overlapCircle({2, 0}, 1, kEnemies).empty());
     enemy.setLocalScale({2, 2, 1});
-    enemy.setDrawnScaleOffset({-1, -1, 0});  // drawn at scale 1, playing at scale 2
+    EXPECT_EQ(physics.overlapCircle({2, 0}, 1, kEnemies).size(), 1u);
+    // A softened effect draws the object at scale 1 while it plays at scale 2, and the other
+    // way round.
+    enemy.setDrawnScaleOffset({-1, -1, 0});
     step(1);
     EXPECT_EQ(physics.overlapCircle({2, 0}, 1, kEnemies).size(), 1u);
     enemy.setLocalScale({1, 1, 1});
-    enemy.setDrawnScaleOffset({1, 1, 0});  // drawn at scale 2, playing at scale 1
+    enemy.setDrawnScaleOffset({1, 1, 0});
     step(1);
     EXPECT_TRUE(physics.overlapCircle({2, 0}, 1, kEnemies).empty());
 }
@@ -170,6 +169,88 @@ TEST_F(PhysicsQueries, EachColliderOfAnObjectIsReportedOnce) {
     EXPECT_NE(hits[0], hits[1]);
     EXPECT_EQ(scene().physics().bodyCount(), 1u) << "one body per object";
 }
+
+// --- nearestInCircle and anyInCircle -----------------------------------------------------------
+
+/// What a tank asks of overlapCircle(): the object nearest the centre, the first of equals.
+GameObject* nearestByHand(const std::vector<Collider*>& hits, Vec2 centre) {
+    const auto distance = [centre](const Collider* c) {
+        return (c->object().position().xy() - centre).length();
+    };
+    const auto first = std::min_element(
+        hits.begin(), hits.end(), [&](auto* a, auto* b) { return distance(a) < distance(b); });
+    return first == hits.end() ? nullptr : &(*first)->object();
+}
+
+struct CrowdCase {
+    const char* label;
+    int objects;  // a few (the bodies are walked) or many (Box2D's tree is asked)
+    unsigned seed;
+};
+
+class CircleQuestions : public PhysicsQueries, public ::testing::WithParamInterface<CrowdCase> {};
+
+// Objects on a half-unit grid (so that many lie equally far from a query's centre, some on
+// the same spot), boxes and circles, turned and scaled, some disabled or on another layer,
+// half of them walked by their position between queries as enemies are.
+TEST_P(CircleQuestions, AnswerAsTheOverlapListDoes) {
+    const CrowdCase& c = GetParam();
+    std::mt19937 random(c.seed);
+    auto grid = [&](int cells) {
+        return 0.5f * static_cast<float>(std::uniform_int_distribution<int>(-cells, cells)(random));
+    };
+    auto chance = [&](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+    };
+    buildScene([&](Scene& s) {
+        // Apart, as enemies are: nothing pushes anything.
+        for (int a : {kEnemyLayer, kEnemyLayer + 1})
+            for (int b : {kEnemyLayer, kEnemyLayer + 1})
+                s.physics().setLayersMeet(a, b, false);
+        for (int i = 0; i < c.objects; ++i) {
+            GameObject& o = s.create("Object" + std::to_string(i));
+            o.setLayer(chance(85) ? kEnemyLayer : kEnemyLayer + 1);
+            o.setLocalPosition({grid(12), grid(12), 0});
+            if (chance(30)) o.setLocalRotation(Quat::aroundZ(grid(90) * 2));
+            if (chance(20)) o.setLocalScale({1 + grid(2), 1 + grid(2), 1});
+            Collider& collider = chance(50) ? static_cast<Collider&>(o.add<BoxCollider>())
+                                            : static_cast<Collider&>(o.add<CircleCollider>());
+            collider.setEnabled(chance(90));
+            if (chance(50)) o.add<engine::RigidBody>();
+        }
+    });
+    auto& physics = scene().physics();
+    int ties = 0, found = 0;
+    for (int round = 0; round < 30; ++round) {
+        for (auto& o : scene().roots())
+            if (o->get<engine::RigidBody>()) o->setPosition(o->position() - Vec3{0, 0.25f, 0});
+        for (int query = 0; query < 40; ++query) {
+            const Vec2 centre{grid(10), grid(10)};
+            const float radius = 0.5f + grid(8);
+            const auto hits = physics.overlapCircle(centre, radius, kEnemies);
+            GameObject* expected = nearestByHand(hits, centre);
+            EXPECT_EQ(physics.nearestInCircle(centre, radius, kEnemies), expected)
+                << "round " << round << ", centre " << centre.x << " " << centre.y << ", radius "
+                << radius;
+            EXPECT_EQ(physics.anyInCircle(centre, radius, kEnemies), !hits.empty());
+            found += expected != nullptr;
+            for (Collider* hit : hits)
+                ties += hit->object().name() != expected->name() &&
+                        (hit->object().position().xy() - centre).length() ==
+                            (expected->position().xy() - centre).length();
+        }
+        step();
+    }
+    // The crowd is made to hold both: queries that find something, and equally near others.
+    EXPECT_GT(found, 0);
+    EXPECT_GT(ties, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, CircleQuestions,
+                         ::testing::Values(CrowdCase{"FewBodies", 40, 1},
+                                           CrowdCase{"FewBodiesAgain", 60, 2},
+                                           CrowdCase{"ManyBodies", 200, 3}),
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 // --- BoxCollider::bounds -----------------------------------------------------------------------
 

@@ -55,6 +55,9 @@ const BrokenCase kCases[] = {
     {"objects not a list", R"({ "objects": {} })", "{}", "objects: expected a list"},
     {"object without a name", R"({ "objects": [ { "tag": "x" } ] })", R"({ "tag")",
      "objects[0]: an object needs a \"name\""},
+    // Keys written with escapes are found again where they stand.
+    {"escaped keys", R"({ "objects": [ { "na\u006De": "A", "t\u0061g": 5 } ] })", "5 }",
+     "A: tag: expected a text"},
     {"name with a slash", R"({ "objects": [ { "name": "A/B" } ] })", R"("A/B")",
      "objects[0].name: a name cannot hold '/' (paths are made with it)"},
     {"unknown object key", R"({ "objects": [ { "name": "A", "compnents": [] } ] })",
