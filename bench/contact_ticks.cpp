@@ -2,15 +2,17 @@
 // twice, once with the physics world's lead for placed bodies and once without, and compares
 // every contact the game is told of (game time, both objects' paths), tick by tick, and every
 // finished battle's line. Exit status 0 when every tick has the same contacts in both runs, 1
-// when one does not.
+// when one does not. With FILE, the run with the lead is also written there as it came, to
+// compare two builds of the game (`cmp`, or `sort` first for the sets alone).
 //
-//   bench_contact_ticks BATTLES SEED
+//   bench_contact_ticks BATTLES SEED [FILE]
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,8 +107,8 @@ std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> byTic
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: bench_contact_ticks BATTLES SEED\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: bench_contact_ticks BATTLES SEED [FILE]\n", stderr);
         return 2;
     }
     const int battles = std::atoi(argv[1]);
@@ -119,6 +121,16 @@ int main(int argc, char** argv) {
     // changes; what must hold is every tick's set of contacts.
     const auto led = byTick(play(battles, seed, true));
     const auto placed = byTick(play(battles, seed, false));
+    if (argc == 4) {
+        std::ofstream out(argv[3]);
+        for (const auto& tick : led)
+            for (const std::string& line : tick.first)
+                out << line << '\n';
+        if (!out) {
+            std::fprintf(stderr, "bench_contact_ticks: cannot write %s\n", argv[3]);
+            return 2;
+        }
+    }
     int reordered = 0;
     std::size_t contacts = 0;
     for (std::size_t i = 0; i < led.size() && i < placed.size(); ++i) {

@@ -364,7 +364,8 @@ def main():
         "Box2D; the engine hands such a move to Box2D as a lead velocity as well "
         "(engine/physics/PhysicsWorld.cpp), which spares most of that cost while every contact "
         "begins on the same tick (`bench/bench_contact_ticks` compares whole battles with and "
-        "without it).",
+        "without it), and leaves the placement out where the lead already took the body to "
+        "its object's new place and Box2D would keep it exactly as it is.",
         "",
     ]
     doc += frames_section(frames, load(results / "frames_process.json"))

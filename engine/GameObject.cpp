@@ -80,12 +80,15 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     Quat worldRotation = rotation();
     Vec3 worldScale = lossyScale();
 
+    const int carried = bodiesBelow_ + (body_ ? 1 : 0);
+    countBodiesAbove(-carried);
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     parent_ = parent;
     (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
+    countBodiesAbove(carried);
 
     if (keepWorld) {
         setPosition(worldPosition);
@@ -111,15 +114,28 @@ void GameObject::bodyChanged(bool behavioursAdded) const {
     if (body_) scene_->physics().bodyChanged(*body_, behavioursAdded);
 }
 
-void GameObject::placementChanged() const {
-    bodyChanged();
+void GameObject::placementChanged(bool positionOnly) const {
+    if (body_) {
+        if (positionOnly)
+            // A root's local position is its world position.
+            scene_->physics().bodyMoved(*body_, parent_ ? nullptr : &localPosition_);
+        else
+            scene_->physics().bodyChanged(*body_, false);
+    }
+    if (bodiesBelow_ == 0) return;
     for (auto& c : children_)
-        c->placementChanged();
+        c->placementChanged(positionOnly);
+}
+
+void GameObject::countBodiesAbove(int delta) const {
+    if (delta == 0) return;
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        p->bodiesBelow_ += delta;
 }
 
 void GameObject::setLocalPosition(Vec3 local) {
     localPosition_ = local;
-    placementChanged();
+    placementChanged(true);
 }
 
 void GameObject::setLocalRotation(Quat local) {

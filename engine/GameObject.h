@@ -133,7 +133,11 @@ class GameObject {
     /// behaviour, perhaps a RigidBody.
     void bodyChanged(bool behavioursAdded = false) const;
     /// bodyChanged() for this object and everything under it: their world placement moved.
-    void placementChanged() const;
+    /// `positionOnly`: only their world positions moved (rotations, scales and all else stand),
+    /// which the physics world carries in by the position alone.
+    void placementChanged(bool positionOnly = false) const;
+    /// Adds `delta` to the count of bodies below every object above this one.
+    void countBodiesAbove(int delta) const;
     Vec3 drawnLocalScale() const { return localScale_ + drawnScaleOffset_; }
     Vec3 drawnTransformPoint(Vec3 local) const;
 
@@ -149,6 +153,9 @@ class GameObject {
     Vec3 drawnScaleOffset_;
     int layer_ = 0;
     PhysicsBody* body_ = nullptr;  // the physics world's record of this object's body, if any
+    // Bodies of the objects under this one: a move of an object with none below it tells the
+    // physics world of its own body only, without a walk of its children.
+    mutable int bodiesBelow_ = 0;
     bool activeSelf_ = true;
     bool activeInScene_ = false;
     bool template_ = false;

@@ -220,6 +220,7 @@ void Scene::deactivateAll() {
 GameObject& Scene::attach(std::unique_ptr<GameObject> object, GameObject* parent) {
     GameObject& o = *object;
     o.parent_ = parent;
+    o.countBodiesAbove(o.bodiesBelow_ + (o.body_ ? 1 : 0));
     if (parent)
         parent->children_.push_back(std::move(object));
     else if (o.template_)

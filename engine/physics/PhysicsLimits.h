@@ -40,4 +40,12 @@ inline const char* problemWith(Vec2 position, float angle, Vec2 centre, Vec2 hal
     return nullptr;
 }
 
+/// problemWith() for a body that only moved since it last passed: its angle and shapes stand.
+/// Ask with centre first for the position itself, then for every shape's centre.
+inline const char* problemWithMove(Vec2 position, Vec2 centre) {
+    if (!sane(position)) return problemWith(position, 0, {}, {}, 0);
+    if (!sane(position + centre)) return problemWith(position, 0, centre, {}, 0);
+    return nullptr;
+}
+
 }  // namespace engine::physics_limits

@@ -107,6 +107,43 @@ class ContactRecorder : public b2ContactListener {
     }
 };
 
+/// Finds the broad-phase proxy of a fixture's only child (our shapes have one), so that the
+/// fixture's box in Box2D's tree can be read later (b2BroadPhase::GetFatAABB).
+class ProxyFinder {
+  public:
+    ProxyFinder(const b2BroadPhase& broadPhase, const b2Fixture& fixture)
+        : broadPhase_(broadPhase), fixture_(fixture) {
+        broadPhase.Query(this, fixture.GetAABB(0));
+    }
+    int found = b2BroadPhase::e_nullProxy;
+    bool QueryCallback(int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
+        if (proxy->fixture != &fixture_ || proxy->childIndex != 0) return true;
+        found = proxyId;
+        return false;
+    }
+
+  private:
+    const b2BroadPhase& broadPhase_;
+    const b2Fixture& fixture_;
+};
+
+/// Whether b2Body::SetTransform to where the body already is would still take the fixture's
+/// box out of Box2D's tree and put it back: its b2DynamicTree::MoveProxy (no displacement)
+/// keeps the box while it holds the shape and is not too large for it.
+bool transformWouldRebox(const b2BroadPhase& broadPhase, const b2Fixture& fixture, int proxyId,
+                         const b2Transform& xf) {
+    b2AABB aabb;
+    fixture.GetShape()->ComputeAABB(&aabb, xf, 0);
+    const b2AABB& tree = broadPhase.GetFatAABB(proxyId);
+    if (!tree.Contains(aabb)) return true;
+    const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+    b2AABB huge;
+    huge.lowerBound = (aabb.lowerBound - r) - 4.0f * r;
+    huge.upperBound = (aabb.upperBound + r) + 4.0f * r;
+    return !huge.Contains(tree);
+}
+
 class FixtureCollector : public b2QueryCallback {
   public:
     std::vector<b2Fixture*> found;
@@ -123,7 +160,9 @@ struct Fixture {
     const CircleCollider* circle = nullptr;
     PhysicsBody* body = nullptr;
     b2Fixture* fixture = nullptr;
+    int proxyId = b2BroadPhase::e_nullProxy;  // its one child's box in Box2D's broad phase
     ShapeSource source;
+    ShapeSpec spec;  // of `source`, what the boundary checks of a moved body look at
     b2Filter filter;
     bool trigger = false;
     std::uint64_t order = 0;  // registration order, the pointer's tie-break
@@ -137,28 +176,39 @@ struct Fixture {
 }  // namespace
 
 /// An object's body as last carried in, and whether the object or its colliders changed since.
-struct PhysicsBody {
-    GameObject* object = nullptr;
+/// What the walks over every body read comes first, within one cache line: ten thousand
+/// bodies are walked twice a step.
+struct alignas(64) PhysicsBody {
+    bool led = false;              // this step moves it on by a lead (see carryInBeforeStep)
+    bool ahead = false;            // Box2D holds it that lead ahead of its object, which stands
+                                   // at appliedPosition until the next carry-in sets it back
+    bool placementStale = false;   // transform, layer, flags or shape may differ from Box2D's
+    bool onlyMoved = false;        // of those, only the position (see carryInMove)
+    bool typeStale = false;        // behaviours were added: the RigidBody may have come
+    bool queued = false;           // in Impl::changed
+    bool clearVelocity = false;    // led with a velocity of -0: the carry-out writes +0, as before
+    bool movedToKnown = false;     // only moved, and its object's world position is movedTo
+    std::uint32_t solidMeets = 0;  // the layers its enabled solid fixtures meet
+    float appliedAngle = 0;        // radians, of appliedRotation
     b2Body* body = nullptr;
-    std::vector<Fixture*> fixtures;
-    Vec2 appliedPosition;
-    Quat appliedRotation;
-    float appliedAngle = 0;  // radians, of appliedRotation
     // The object's RigidBody as of `componentsSeen` behaviours on it. An object only ever
     // gains behaviours (until it goes, and its body with it), so an unchanged count means an
     // unchanged answer.
     RigidBody* rigidBody = nullptr;
+    Vec2 appliedPosition;
+    Vec2 steppedPosition;  // appliedPosition as of the last step
+    // Told by the mover (a scene root's new position), so that the carry-in need not read the
+    // object, which by then has mostly left the cache.
+    Vec2 movedTo;
+
+    GameObject* object = nullptr;
+    std::vector<Fixture*> fixtures;
+    Quat appliedRotation;
+    b2Rot appliedRot;  // of appliedAngle
     std::size_t componentsSeen = 0;
     std::uint64_t serial = 0;    // creation order, the order every carry-in goes in
     std::size_t orderIndex = 0;  // its entry in Impl::order
     std::size_t queueIndex = 0;  // its entry in Impl::changed while `queued`
-    Vec2 steppedPosition;        // appliedPosition as of the last step
-    bool led = false;            // this step moves it on by a lead (see carryInBeforeStep)
-    bool ahead = false;          // Box2D holds it that lead ahead of its object, which is at
-    b2Transform placed;          // this transform, until the next carry-in sets it back
-    bool queued = false;
-    bool placementStale = false;  // transform, layer, flags or shape may differ from Box2D's
-    bool typeStale = false;       // behaviours were added: the RigidBody may have come
 };
 
 struct PhysicsWorld::Impl {
@@ -185,6 +235,10 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsBody*> changed;
     // The body whose object the carry-out is writing to: that write is no change to carry in.
     const PhysicsBody* writingBack = nullptr;
+    // Whether a carry-in since the last step called SetTransform, and if none did, a body
+    // whose SetTransform was left out as writing nothing new (place()).
+    bool placedSinceStep = false;
+    PhysicsBody* owedPlacement = nullptr;
     std::unordered_map<const Collider*, std::unique_ptr<Fixture>> fixtures;
     // Enabled solid fixtures per layer, as Box2D holds them: where none can meet a body's
     // solid fixtures, nothing in a step can push it.
@@ -205,8 +259,12 @@ struct PhysicsWorld::Impl {
         return f;
     }
 
-    void markChanged(PhysicsBody& b, bool behaviours) {
+    void markChanged(PhysicsBody& b, bool behaviours, bool positionOnly = false,
+                     const Vec3* movedTo = nullptr) {
         if (&b == writingBack) return;
+        b.onlyMoved = b.placementStale ? b.onlyMoved && positionOnly : positionOnly;
+        b.movedToKnown = positionOnly && movedTo;
+        if (movedTo) b.movedTo = movedTo->xy();
         b.placementStale = true;
         b.typeStale |= behaviours;
         if (b.queued) return;
@@ -223,6 +281,7 @@ struct PhysicsWorld::Impl {
         b.appliedPosition = o.position().xy();
         b.appliedRotation = o.rotation();
         b.appliedAngle = zAngleRadians(b.appliedRotation);
+        b.appliedRot.Set(b.appliedAngle);
         b2BodyDef def;
         def.type = rigidBodyOf(b) ? b2_dynamicBody : b2_staticBody;
         def.position = toB2(b.appliedPosition);
@@ -239,16 +298,19 @@ struct PhysicsWorld::Impl {
         b.orderIndex = order.size();
         order.push_back(&b);
         o.body_ = &b;
+        o.countBodiesAbove(1);
         bodies.emplace(&o, std::move(record));
         return b;
     }
 
     void dropBody(PhysicsBody& b) {
+        if (&b == owedPlacement) setTransform(b, b.appliedPosition);
         world.DestroyBody(b.body);
         order[b.orderIndex] = nullptr;
         ++gone;
         if (b.queued) changed[b.queueIndex] = nullptr;
         b.object->body_ = nullptr;
+        b.object->countBodiesAbove(-1);
         bodies.erase(b.object);
     }
 
@@ -287,6 +349,7 @@ struct PhysicsWorld::Impl {
 
     /// Whether a solid fixture of another body could meet one of this body's in a step.
     bool mayBePushed(const PhysicsBody& b) const {
+        if ((b.solidMeets & solidLayers) == 0) return false;
         for (const Fixture* f : b.fixtures) {
             if (f->trigger || f->filter.maskBits == 0) continue;
             // Mostly no layer it meets holds anything solid (enemies keep apart).
@@ -301,6 +364,12 @@ struct PhysicsWorld::Impl {
         return false;
     }
 
+    static void refreshSolidMeets(PhysicsBody& b) {
+        b.solidMeets = 0;
+        for (const Fixture* f : b.fixtures)
+            if (!f->trigger) b.solidMeets |= f->filter.maskBits;
+    }
+
     void add(Collider& c) {
         if (fixtures.count(&c)) return;
         auto record = std::make_unique<Fixture>();
@@ -309,9 +378,9 @@ struct PhysicsWorld::Impl {
         f.box = dynamic_cast<const BoxCollider*>(&c);
         f.circle = dynamic_cast<const CircleCollider*>(&c);
         f.source = f.sourceNow(c.object().lossyScale());
-        if (const char* why =
-                insaneReason(c.object().position().xy(), zAngleRadians(c.object().rotation()),
-                             specOf(f.source, f.circle != nullptr)))
+        f.spec = specOf(f.source, f.circle != nullptr);
+        if (const char* why = insaneReason(c.object().position().xy(),
+                                           zAngleRadians(c.object().rotation()), f.spec))
             throw EngineError(std::string(why) + ": the collider is kept out of the physics world");
         PhysicsBody& body = bodyFor(c.object());
         f.body = &body;
@@ -322,7 +391,7 @@ struct PhysicsWorld::Impl {
         b2PolygonShape polygon;
         b2CircleShape circle;
         b2Shape& shape = f.circle ? static_cast<b2Shape&>(circle) : polygon;
-        writeShape(shape, specOf(f.source, f.circle != nullptr));
+        writeShape(shape, f.spec);
         b2FixtureDef def;
         def.shape = &shape;
         def.isSensor = f.trigger;
@@ -331,8 +400,12 @@ struct PhysicsWorld::Impl {
         def.friction = 0;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
         f.fixture = body.body->CreateFixture(&def);
+        // Kept for the fixture's life: Box2D renews a proxy only when its body is switched off
+        // and on, which the physics world never does.
+        f.proxyId = ProxyFinder(world.GetContactManager().m_broadPhase, *f.fixture).found;
 
         body.fixtures.push_back(&f);
+        refreshSolidMeets(body);
         countSolid(f, 1);
         fixtures.emplace(&c, std::move(record));
     }
@@ -346,7 +419,10 @@ struct PhysicsWorld::Impl {
         body.body->DestroyFixture(f->fixture);
         body.fixtures.erase(std::find(body.fixtures.begin(), body.fixtures.end(), f));
         fixtures.erase(it);
-        if (body.fixtures.empty()) dropBody(body);
+        if (body.fixtures.empty())
+            dropBody(body);
+        else
+            refreshSolidMeets(body);
     }
 
     const Fixture* find(const Collider& c) const {
@@ -373,7 +449,8 @@ struct PhysicsWorld::Impl {
         bool reshaped = !(source == f.source);
         if (reshaped) {
             // Rewritten in place: a new fixture would end and restart every contact it has.
-            writeShape(*f.fixture->GetShape(), specOf(source, f.circle != nullptr));
+            f.spec = specOf(source, f.circle != nullptr);
+            writeShape(*f.fixture->GetShape(), f.spec);
             f.source = source;
         }
         return reshaped;
@@ -390,6 +467,7 @@ struct PhysicsWorld::Impl {
         }
         if (!b.placementStale) return true;
         b.placementStale = false;
+        if (b.onlyMoved) return carryInMove(b);
         const GameObject& o = *b.object;
         const Vec2 position = o.position().xy();
         const Quat rotation = o.rotation();
@@ -404,16 +482,80 @@ struct PhysicsWorld::Impl {
         bool reshaped = false;
         for (Fixture* f : b.fixtures)
             reshaped |= carryIn(*f, scale);
+        refreshSolidMeets(b);
         if (reshaped && b.body->GetType() == b2_dynamicBody) b.body->ResetMassData();
         const bool turned = angle != b.appliedAngle;
         b.appliedRotation = rotation;
         b.appliedAngle = angle;
-        if (reshaped || turned || b.ahead || position != b.appliedPosition) {
-            b.body->SetTransform(toB2(position), b.appliedAngle);
-            b.appliedPosition = position;
-            b.ahead = false;
+        if (turned) b.appliedRot.Set(angle);
+        if (reshaped || turned) {
+            setTransform(b, position);
+        } else {
+            place(b, position);
         }
         return true;
+    }
+
+    /// carryIn() of a body whose object only moved since its last carry-in: its rotation,
+    /// scale, layer and colliders are what Box2D holds, so only the new position is checked
+    /// and carried in.
+    bool carryInMove(PhysicsBody& b) {
+        const Vec2 position = b.movedToKnown ? b.movedTo : b.object->position().xy();
+        for (const Fixture* f : b.fixtures)
+            if (const char* why = physics_limits::problemWithMove(position, f->spec.centre))
+                return refuse(b, why);
+        place(b, position);
+        return true;
+    }
+
+    /// Puts the body at `position` where Box2D holds it elsewhere. A body ahead by its lead
+    /// often stands exactly there already (the object walked on as far as the lead took the
+    /// body). Box2D's SetTransform would then write back the same place, angle and mass centre
+    /// and find the broad-phase box unmoved, most of its cost for nothing; it is left out, save
+    /// for what it does besides: it has the next step look for new contacts before testing
+    /// them (see owedPlacement).
+    void place(PhysicsBody& b, Vec2 position) {
+        if (b.ahead && placingChangesNothing(b, position)) {
+            b.appliedPosition = position;
+            b.ahead = false;
+            if (!placedSinceStep) owedPlacement = &b;
+            return;
+        }
+        if (!b.ahead && position == b.appliedPosition) return;
+        setTransform(b, position);
+    }
+
+    /// Whether SetTransform(position, appliedAngle) would leave the body and Box2D's tree
+    /// exactly as they are.
+    bool placingChangesNothing(const PhysicsBody& b, Vec2 position) const {
+        const b2Body& body = *b.body;
+        const b2Transform& xf = body.GetTransform();
+        if (xf.p.x != position.x || xf.p.y != position.y || body.GetAngle() != b.appliedAngle)
+            return false;
+        const b2Vec2 centre = b2Mul(xf, body.GetLocalCenter());
+        const b2Vec2& held = body.GetWorldCenter();
+        if (centre.x != held.x || centre.y != held.y) return false;
+        const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+        for (const Fixture* f : b.fixtures)
+            if (f->proxyId == b2BroadPhase::e_nullProxy ||
+                transformWouldRebox(broadPhase, *f->fixture, f->proxyId, xf))
+                return false;
+        return true;
+    }
+
+    void setTransform(PhysicsBody& b, Vec2 position) {
+        b.body->SetTransform(toB2(position), b.appliedAngle);
+        b.appliedPosition = position;
+        b.ahead = false;
+        placedSinceStep = true;
+        owedPlacement = nullptr;
+    }
+
+    /// A step after carry-ins that left every placement out: one of them is made after all,
+    /// so that the step looks for new contacts first, as it would have after any of them.
+    void payOwedPlacement() {
+        if (owedPlacement) setTransform(*owedPlacement, owedPlacement->appliedPosition);
+        placedSinceStep = false;
     }
 
     /// Game code moved, scaled or sped a body to where Box2D would assert: every collider of
@@ -475,20 +617,42 @@ struct PhysicsWorld::Impl {
     /// Only where nothing can push the body (no solid fixture meets its solid ones) and a
     /// step at rest would leave it exactly in place, so that a lead changes nothing but that
     /// margin.
+    ///
+    /// One walk over the bodies does it all, each body's carry-in and then its velocity: a
+    /// velocity touches nothing of Box2D's that another body's carry-in reads, and one pass
+    /// over ten thousand bodies costs far less in memory traffic than three.
     void carryInBeforeStep(float dt) {
         squeezeOrder();
-        for (PhysicsBody* b : order)
-            if (b && b->ahead) markChanged(*b, false);
-        carryInChanged(true);
         for (PhysicsBody* b : order) {
-            if (!b || b->body->GetType() != b2_dynamicBody) continue;
-            RigidBody* rb = rigidBodyOf(*b);
+            if (!b) continue;
+            if (b->ahead) markAhead(*b);
+            if ((b->placementStale || b->typeStale) && !carryIn(*b, true)) continue;  // refused
+            if (b->body->GetType() != b2_dynamicBody) continue;
+            // Up to date: behaviours added since the last step left the type stale, and the
+            // carry-in just looked again.
+            RigidBody* rb = b->rigidBody;
             if (!rb) continue;
             if (!physics_limits::sane(rb->velocity, physics_limits::kMaxSpeed))
                 refuse(*b, "its velocity is not finite or too large");
             else
                 carryInVelocity(*b, rb->velocity, dt);
         }
+        // Every body told of a change was carried in on the way (a refused one is nulled).
+        for (PhysicsBody* b : changed)
+            if (b) b->queued = false;
+        changed.clear();
+        payOwedPlacement();
+    }
+
+    /// A body ahead of its object goes back to the object's place before the step, as if the
+    /// object had moved there.
+    static void markAhead(PhysicsBody& b) {
+        if (b.placementStale) return;
+        // Untold since its last carry-in: the object stands where that left it.
+        b.placementStale = true;
+        b.onlyMoved = true;
+        b.movedToKnown = true;
+        b.movedTo = b.appliedPosition;
     }
 
     /// Whether a step at rest leaves the body's origin exactly where it is. Box2D steps the
@@ -510,21 +674,25 @@ struct PhysicsWorld::Impl {
         b.led = leads && velocity == Vec2{} && moved != Vec2{} &&
                 std::abs(moved.x) <= kLongestLead && std::abs(moved.y) <= kLongestLead &&
                 stepKeepsPlace(*b.body) && !mayBePushed(b);
+        b.clearVelocity = b.led && (std::signbit(velocity.x) || std::signbit(velocity.y));
         b.body->SetLinearVelocity(toB2(b.led ? moved * (1 / dt) : velocity));
     }
 
-    /// Writes moving bodies back to their objects.
+    /// Writes moving bodies back to their objects. Their RigidBody is as the step's carry-in
+    /// found it: no behaviour comes or goes during a step.
     void carryOut() {
         for (PhysicsBody* b : order) {
-            if (!b || b->body->GetType() != b2_dynamicBody) continue;
+            if (!b) continue;
+            // A led body is a moving one, and its record alone says where it goes back to.
             if (b->led) {
                 // Where the step would have left it without the lead: where it was, at rest.
                 b->led = false;
                 b->ahead = true;
-                b->placed = b2Transform(toB2(b->appliedPosition), b2Rot(b->appliedAngle));
-                if (auto* rb = rigidBodyOf(*b)) rb->velocity = {};
+                // Led only at a velocity of nought, which nothing changed during the step.
+                if (b->clearVelocity) b->rigidBody->velocity = {};
                 continue;
             }
+            if (b->body->GetType() != b2_dynamicBody) continue;
             GameObject& o = *b->object;
             Vec2 moved = fromB2(b->body->GetPosition());
             if (moved != b->appliedPosition) {
@@ -534,17 +702,18 @@ struct PhysicsWorld::Impl {
                 // Read back, so that a parent's rounding does not look like a move by game code.
                 b->appliedPosition = o.position().xy();
             }
-            if (auto* rb = rigidBodyOf(*b)) rb->velocity = fromB2(b->body->GetLinearVelocity());
+            if (b->rigidBody) b->rigidBody->velocity = fromB2(b->body->GetLinearVelocity());
         }
     }
 
     /// Where the game has a fixture's body: a body ahead of its object is tested at the
     /// object's place (its broad-phase box, swept over the lead, holds that place too).
-    static const b2Transform& transformOf(b2Fixture& f) {
+    static b2Transform transformOf(b2Fixture& f) {
         b2Body& body = *f.GetBody();
         const auto* object = reinterpret_cast<const GameObject*>(body.GetUserData().pointer);
         const PhysicsBody* b = object->body_;
-        return b && b->ahead ? b->placed : body.GetTransform();
+        return b && b->ahead ? b2Transform(toB2(b->appliedPosition), b->appliedRot)
+                             : body.GetTransform();
     }
 
     std::vector<b2Fixture*> inBox(Vec2 min, Vec2 max) const {
@@ -608,6 +777,10 @@ void PhysicsWorld::setLeadsPlacedBodies(bool on) {
 
 void PhysicsWorld::bodyChanged(PhysicsBody& body, bool behavioursAdded) {
     impl_->markChanged(body, behavioursAdded);
+}
+
+void PhysicsWorld::bodyMoved(PhysicsBody& body, const Vec3* position) {
+    impl_->markChanged(body, false, true, position);
 }
 
 std::vector<PhysicsWorld::Contact> PhysicsWorld::step(float dt) {

@@ -44,6 +44,10 @@ class PhysicsWorld {
     /// The body may no longer match its object and colliders; it is carried in at the next
     /// step or query. `behavioursAdded`: its type is looked at again before the next step.
     void bodyChanged(PhysicsBody& body, bool behavioursAdded);
+    /// As bodyChanged(), when only the body's world position may have moved since: its
+    /// rotation, scale, layer and colliders are as last told. `position`: the object's new
+    /// world position, where the caller has it at hand.
+    void bodyMoved(PhysicsBody& body, const Vec3* position = nullptr);
 
     // --- stepping (called by the World) ---------------------------------------------------
     /// Whether a body that game code moves by its position is handed that move as a lead

@@ -260,3 +260,39 @@ TEST_F(CarryIn, ManyBodiesGoingAtOnceLeaveTheOthersInPlace) {
 }
 
 }  // namespace
+
+// A move of an object reaches the bodies under it however they came there (moved over from
+// another parent, switched off and on, cloned under it), and no longer those that left it.
+TEST_F(CarryIn, AMoveReachesTheBodiesBelowWhereverTheyCameFrom) {
+    buildScene([](Scene& s) {
+        GameObject& leaf = s.create("Leaf", &s.create("Middle", &s.create("Top")));
+        leaf.setLayer(kEnemyLayer);
+        leaf.add<CircleCollider>().setRadius(0.25f);
+        s.create("Other");
+    });
+    step(1);
+    GameObject& top = scene().require("Top");
+    GameObject& other = scene().require("Other");
+    GameObject& leaf = scene().require("Top/Middle/Leaf");
+    top.setLocalPosition({0, 5, 0});
+    EXPECT_TRUE(found({0, 5}));
+    EXPECT_FALSE(found({0, 0}));
+
+    leaf.setParent(&other, false);
+    top.setLocalPosition({0, 9, 0});
+    EXPECT_TRUE(found({0, 0}));
+    EXPECT_FALSE(found({0, 9}));
+    other.setLocalPosition({3, 0, 0});
+    EXPECT_TRUE(found({3, 0}));
+
+    other.setActive(false);
+    other.setActive(true);
+    other.setLocalPosition({6, 0, 0});
+    EXPECT_TRUE(found({6, 0}));
+    EXPECT_FALSE(found({3, 0}));
+
+    scene().clone(leaf, top);
+    top.setLocalPosition({0, 12, 0});
+    EXPECT_TRUE(found({0, 12}));
+    EXPECT_TRUE(found({6, 0}));
+}
