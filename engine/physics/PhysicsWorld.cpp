@@ -207,8 +207,9 @@ struct Fixture {
 }  // namespace
 
 /// An object's body as last carried in, and whether the object or its colliders changed since.
-/// What the walks over every body read comes first, within one cache line: ten thousand
-/// bodies are walked twice a step.
+/// What the walks over every body read comes first, within one cache line, and what the
+/// carry-in of a move reads besides in the next: ten thousand bodies are told of their move
+/// every frame and walked every step.
 struct alignas(64) PhysicsBody {
     // Moved on by a lead in the last step (see carryInBeforeStep): Box2D holds it that lead
     // ahead of its object, which stands at appliedPosition until the next carry-in sets it back.
@@ -220,6 +221,7 @@ struct alignas(64) PhysicsBody {
     bool movedToKnown = false;     // only moved, and its object's world position is movedTo
     std::uint32_t solidMeets = 0;  // the layers its enabled solid fixtures meet
     float appliedAngle = 0;        // radians, of appliedRotation
+    std::uint32_t queueIndex = 0;  // its entry in Impl::changed while `queued`
     b2Body* body = nullptr;
     // The object's RigidBody as of `componentsSeen` behaviours on it. An object only ever
     // gains behaviours (until it goes, and its body with it), so an unchanged count means an
@@ -232,7 +234,6 @@ struct alignas(64) PhysicsBody {
     Vec2 movedTo;
 
     GameObject* object = nullptr;
-
     // Of a body with one fixture (most have), what the carry-in of a move reads of it, so that
     // it reads this line rather than the fixture's record and Box2D's fixture and shape.
     const Fixture* sole = nullptr;
@@ -247,7 +248,6 @@ struct alignas(64) PhysicsBody {
     std::size_t componentsSeen = 0;
     std::uint64_t serial = 0;    // creation order, the order every carry-in goes in
     std::size_t orderIndex = 0;  // its entry in Impl::order
-    std::size_t queueIndex = 0;  // its entry in Impl::changed while `queued`
 };
 
 struct PhysicsWorld::Impl {
@@ -313,7 +313,7 @@ struct PhysicsWorld::Impl {
         b.typeStale |= behaviours;
         if (b.queued) return;
         b.queued = true;
-        b.queueIndex = changed.size();
+        b.queueIndex = static_cast<std::uint32_t>(changed.size());
         changed.push_back(&b);
     }
 
@@ -659,7 +659,7 @@ struct PhysicsWorld::Impl {
                 changed.begin(), changed.end(),
                 [](const PhysicsBody* a, const PhysicsBody* b) { return a->serial < b->serial; });
             for (std::size_t i = 0; i < changed.size(); ++i)
-                changed[i]->queueIndex = i;
+                changed[i]->queueIndex = static_cast<std::uint32_t>(i);
             for (std::size_t i = 0; i < changed.size(); ++i)
                 if (changed[i]) carryIn(*changed[i], beforeStep);
         }
@@ -667,7 +667,7 @@ struct PhysicsWorld::Impl {
         for (PhysicsBody* b : changed) {
             if (!b) continue;
             if (b->typeStale) {
-                b->queueIndex = kept;
+                b->queueIndex = static_cast<std::uint32_t>(kept);
                 changed[kept++] = b;
             } else {
                 b->queued = false;
@@ -699,6 +699,8 @@ struct PhysicsWorld::Impl {
             if (!b) continue;
             if (b->ahead) markAhead(*b);
             if ((b->placementStale || b->typeStale) && !carryIn(*b, true)) continue;  // refused
+            // Carried in: off the changed list, cleared below without a second walk.
+            b->queued = false;
             if (b->body->GetType() != b2_dynamicBody) continue;
             // Up to date: behaviours added since the last step left the type stale, and the
             // carry-in just looked again.
@@ -711,9 +713,7 @@ struct PhysicsWorld::Impl {
             }
             if (!b->ahead) steppedFree.push_back(b);
         }
-        // Every body told of a change was carried in on the way (a refused one is nulled).
-        for (PhysicsBody* b : changed)
-            if (b) b->queued = false;
+        // Every body told of a change was carried in on the way (a refused one is gone).
         changed.clear();
         payOwedPlacement();
     }
