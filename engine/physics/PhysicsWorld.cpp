@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -144,12 +145,12 @@ bool transformWouldRebox(const b2BroadPhase& broadPhase, const b2Fixture& fixtur
     return !huge.Contains(tree);
 }
 
-/// transformWouldRebox() for a fixture whose shape the physics world wrote from `spec`, told
-/// from the spec where the answer holds with a margin far beyond any rounding of Box2D's own
-/// arithmetic, so that the fixture and its shape, which have mostly left the cache, are read
-/// only for a close call.
-bool transformWouldRebox(const b2BroadPhase& broadPhase, const b2Fixture& fixture,
-                         const ShapeSpec& spec, int proxyId, const b2Transform& xf) {
+/// transformWouldRebox() for the one fixture of `body`, whose shape the physics world wrote
+/// from `spec`, told from the spec where the answer holds with a margin far beyond any rounding
+/// of Box2D's own arithmetic, so that the fixture and its shape, which have mostly left the
+/// cache, are read only for a close call.
+bool transformWouldRebox(const b2BroadPhase& broadPhase, const b2Body& body, const ShapeSpec& spec,
+                         int proxyId, const b2Transform& xf) {
     const b2Vec2 centre = b2Mul(xf, toB2(spec.centre));
     float reachX = spec.radius;
     float reachY = spec.radius;
@@ -172,7 +173,7 @@ bool transformWouldRebox(const b2BroadPhase& broadPhase, const b2Fixture& fixtur
         if (r < -slack || r > kLargestRoom + slack) return true;
         close |= r <= slack || r >= kLargestRoom - slack;
     }
-    return close && transformWouldRebox(broadPhase, fixture, proxyId, xf);
+    return close && transformWouldRebox(broadPhase, *body.GetFixtureList(), proxyId, xf);
 }
 
 class FixtureCollector : public b2QueryCallback {
@@ -207,21 +208,30 @@ struct Fixture {
 }  // namespace
 
 /// An object's body as last carried in, and whether the object or its colliders changed since.
-/// What the walks over every body read comes first, within one cache line, and what the
-/// carry-in of a move reads besides in the next: ten thousand bodies are told of their move
-/// every frame and walked every step.
+/// What the walks over every body read, and what the carry-in of a move reads of a body with
+/// one fixture centred on it (most have one), comes first, within one cache line: ten thousand
+/// bodies are told of their move every frame and walked every step, and this line is all they
+/// read of the record.
 struct alignas(64) PhysicsBody {
     // Moved on by a lead in the last step (see carryInBeforeStep): Box2D holds it that lead
     // ahead of its object, which stands at appliedPosition until the next carry-in sets it back.
-    bool ahead = false;
-    bool placementStale = false;   // transform, layer, flags or shape may differ from Box2D's
-    bool onlyMoved = false;        // of those, only the position (see carryInMove)
-    bool typeStale = false;        // behaviours were added: the RigidBody may have come
-    bool queued = false;           // in Impl::changed
-    bool movedToKnown = false;     // only moved, and its object's world position is movedTo
-    std::uint32_t solidMeets = 0;  // the layers its enabled solid fixtures meet
-    float appliedAngle = 0;        // radians, of appliedRotation
-    std::uint32_t queueIndex = 0;  // its entry in Impl::changed while `queued`
+    bool ahead : 1 = false;
+    bool placementStale : 1 = false;  // transform, layer, flags or shape may differ from Box2D's
+    bool onlyMoved : 1 = false;       // of those, only the position (see carryInMove)
+    bool typeStale : 1 = false;       // behaviours were added: the RigidBody may have come
+    bool queued : 1 = false;          // in Impl::changed
+    bool movedToKnown : 1 = false;    // only moved, and its object's world position is movedTo
+    // Of a body with one fixture: what the carry-in of a move reads of it, so that it reads
+    // neither the fixture's record nor Box2D's fixture and shape, which have mostly left the
+    // cache by then.
+    bool sole : 1 = false;
+    bool soleCircle : 1 = false;
+    bool soleCentred : 1 = false;    // its shape's centre is the body's origin
+    std::uint8_t soleLayer : 4 = 0;  // its filter's layer
+    std::uint16_t solidMeets = 0;    // the layers its enabled solid fixtures meet
+    float appliedAngle = 0;          // radians, of appliedRotation
+    std::uint32_t queueIndex = 0;    // its entry in Impl::changed while `queued`
+    int soleProxyId = b2BroadPhase::e_nullProxy;
     b2Body* body = nullptr;
     // The object's RigidBody as of `componentsSeen` behaviours on it. An object only ever
     // gains behaviours (until it goes, and its body with it), so an unchanged count means an
@@ -232,15 +242,10 @@ struct alignas(64) PhysicsBody {
     // Told by the mover (a scene root's new position), so that the carry-in need not read the
     // object, which by then has mostly left the cache.
     Vec2 movedTo;
+    Vec2 soleExtent;  // the sole fixture's half extents, or its radius twice
 
+    Vec2 soleCentre;
     GameObject* object = nullptr;
-    // Of a body with one fixture (most have), what the carry-in of a move reads of it, so that
-    // it reads this line rather than the fixture's record and Box2D's fixture and shape.
-    const Fixture* sole = nullptr;
-    b2Fixture* soleFixture = nullptr;
-    int soleProxyId = b2BroadPhase::e_nullProxy;
-    ShapeSpec soleSpec;
-    int soleSolidLayer = -1;  // its layer when it is enabled and solid
 
     std::vector<Fixture*> fixtures;
     Quat appliedRotation;
@@ -395,10 +400,10 @@ struct PhysicsWorld::Impl {
     bool mayBePushed(const PhysicsBody& b) const {
         if ((b.solidMeets & solidLayers) == 0) return false;
         if (b.sole) {
-            // Solid, since its body meets a solid layer at all.
+            // Enabled and solid, since its body meets a solid layer at all.
             const std::uint32_t near = b.solidMeets & solidLayers;
             for (int layer = 0; layer < kMaxLayers; ++layer)
-                if ((near >> layer) & 1u && solid[layer] > (layer == b.soleSolidLayer ? 1 : 0))
+                if ((near >> layer) & 1u && solid[layer] > (layer == b.soleLayer ? 1 : 0))
                     return true;
             return false;
         }
@@ -421,13 +426,15 @@ struct PhysicsWorld::Impl {
         b.solidMeets = 0;
         for (const Fixture* f : b.fixtures)
             if (!f->trigger) b.solidMeets |= f->filter.maskBits;
-        b.sole = b.fixtures.size() == 1 ? b.fixtures.front() : nullptr;
+        b.sole = b.fixtures.size() == 1;
         if (!b.sole) return;
-        b.soleFixture = b.sole->fixture;
-        b.soleProxyId = b.sole->proxyId;
-        b.soleSpec = b.sole->spec;
-        const bool solidNow = !b.sole->trigger && b.sole->filter.maskBits != 0;
-        b.soleSolidLayer = solidNow ? layerOfFilter(b.sole->filter) : -1;
+        const Fixture& f = *b.fixtures.front();
+        b.soleProxyId = f.proxyId;
+        b.soleCircle = f.spec.circle;
+        b.soleExtent = f.spec.circle ? Vec2{f.spec.radius, f.spec.radius} : f.spec.half;
+        b.soleCentre = f.spec.centre;
+        b.soleCentred = f.spec.centre == Vec2{};
+        b.soleLayer = static_cast<std::uint8_t>(layerOfFilter(f.filter));
     }
 
     void add(Collider& c) {
@@ -562,7 +569,8 @@ struct PhysicsWorld::Impl {
     bool carryInMove(PhysicsBody& b) {
         const Vec2 position = b.movedToKnown ? b.movedTo : b.object->position().xy();
         if (b.sole) {
-            if (const char* why = physics_limits::problemWithMove(position, b.soleSpec.centre))
+            const Vec2 centre = b.soleCentred ? Vec2{} : b.soleCentre;
+            if (const char* why = physics_limits::problemWithMove(position, centre))
                 return refuse(b, why);
         } else {
             for (const Fixture* f : b.fixtures)
@@ -603,12 +611,21 @@ struct PhysicsWorld::Impl {
         const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
         if (b.sole)
             return b.soleProxyId != b2BroadPhase::e_nullProxy &&
-                   !transformWouldRebox(broadPhase, *b.soleFixture, b.soleSpec, b.soleProxyId, xf);
+                   !transformWouldRebox(broadPhase, body, soleSpecOf(b), b.soleProxyId, xf);
         for (const Fixture* f : b.fixtures)
             if (f->proxyId == b2BroadPhase::e_nullProxy ||
                 transformWouldRebox(broadPhase, *f->fixture, f->proxyId, xf))
                 return false;
         return true;
+    }
+
+    static ShapeSpec soleSpecOf(const PhysicsBody& b) {
+        ShapeSpec s;
+        s.circle = b.soleCircle;
+        if (!b.soleCentred) s.centre = b.soleCentre;
+        s.half = b.soleExtent;
+        s.radius = b.soleExtent.x;
+        return s;
     }
 
     void setTransform(PhysicsBody& b, Vec2 position) {
