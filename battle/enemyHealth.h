@@ -8,6 +8,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Reflect.h"
+#include "engine/SlotPool.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Slider.h"
 
@@ -17,6 +18,7 @@ namespace battle {
 // line of the behaviour: ten thousand enemies tick every frame.
 class alignas(64) enemyHealth : public engine::Component {
     ENGINE_COMPONENT(enemyHealth)
+    ENGINE_SLOT_POOLED(enemyHealth)
   public:
     /// Downward speed while not stopped, world units per second.
     float speed = 2;

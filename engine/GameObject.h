@@ -10,6 +10,7 @@
 #include "engine/Errors.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/SlotPool.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ struct PhysicsBody;
 /// Aligned so that what every frame reads of a walking object (its activity, place, parent,
 /// scene and body) shares one cache line: ten thousand objects are walked each frame.
 class alignas(64) GameObject {
+    ENGINE_SLOT_POOLED(GameObject)
     // Declared first, so that they fill the object's first line.
     Scene* scene_;
     GameObject* parent_ = nullptr;
