@@ -8,14 +8,28 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Reflect.h"
+#include "engine/SlotPool.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Slider.h"
 
 namespace battle {
 
-class enemyHealth : public engine::Component {
+// Aligned, with what its frame tick reads declared first, so that the tick reads one cache
+// line of the behaviour: ten thousand enemies tick every frame.
+class alignas(64) enemyHealth : public engine::Component {
     ENGINE_COMPONENT(enemyHealth)
+    ENGINE_SLOT_POOLED(enemyHealth)
   public:
+    /// Downward speed while not stopped, world units per second.
+    float speed = 2;
+    /// Downward movement has stopped (never reset).
+    bool isStopped = false;
+    /// Shooting has started (never reset).
+    bool isTriggered = false;
+    /// Seconds accumulated toward the next shot.
+    float shootTimer = 0;
+    /// Seconds between two shots once triggered.
+    float shootInterval = 5;
     engine::Ref<engine::Slider> healthSlider;
     /// Cloned where the enemy dies or crashes into the base.
     engine::ObjectRef vfx;
@@ -28,21 +42,11 @@ class enemyHealth : public engine::Component {
     int hitPoints = 2;
     /// Damage to the base: on contact (rocket) or carried by each shot (shooting enemy).
     int enemyDamage = 1;
-    /// Downward speed while not stopped, world units per second.
-    float speed = 2;
     int experienceValue = 1;
     /// The shot template; it carries enemyBullet.
     engine::ObjectRef bulletPrefab;
-    /// Seconds between two shots once triggered.
-    float shootInterval = 5;
-    /// Shooting has started (never reset).
-    bool isTriggered = false;
-    /// Seconds accumulated toward the next shot.
-    float shootTimer = 0;
     /// hitPoints on the first frame; the health bar's maximum.
     int maxHitPoints = 0;
-    /// Downward movement has stopped (never reset).
-    bool isStopped = false;
     /// Shows the damage of each hit where it lands: cloned at every hit, its Text gets the
     /// damage (a FadeAway then floats it off). Empty for none; display only.
     engine::ObjectRef hitNumber;

@@ -10,13 +10,32 @@
 #include "engine/Errors.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/SlotPool.h"
 
 namespace engine {
 
 class Scene;
 struct PhysicsBody;
 
-class GameObject {
+/// Aligned so that what every frame reads of a walking object (its activity, place, parent,
+/// scene and body) shares one cache line: ten thousand objects are walked each frame.
+class alignas(64) GameObject {
+    ENGINE_SLOT_POOLED(GameObject)
+    // Declared first, so that they fill the object's first line.
+    Scene* scene_;
+    GameObject* parent_ = nullptr;
+    PhysicsBody* body_ = nullptr;  // the physics world's record of this object's body, if any
+    Vec3 localPosition_;
+    // Bodies of the objects under this one: a move of an object with none below it tells the
+    // physics world of its own body only, without a walk of its children.
+    mutable int bodiesBelow_ = 0;
+    Quat localRotation_;
+    bool activeSelf_ = true;
+    bool activeInScene_ = false;
+    bool template_ = false;
+    bool destroyRequested_ = false;
+    bool dead_ = false;  // being destroyed or discarded: never active again
+
   public:
     GameObject(Scene& scene, std::string name);
     ~GameObject();
@@ -141,26 +160,13 @@ class GameObject {
     Vec3 drawnLocalScale() const { return localScale_ + drawnScaleOffset_; }
     Vec3 drawnTransformPoint(Vec3 local) const;
 
-    Scene* scene_;
     std::string name_;
     std::shared_ptr<ObjectLife> life_;
-    GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Vec3 localPosition_;
-    Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
     Vec3 drawnScaleOffset_;
     int layer_ = 0;
-    PhysicsBody* body_ = nullptr;  // the physics world's record of this object's body, if any
-    // Bodies of the objects under this one: a move of an object with none below it tells the
-    // physics world of its own body only, without a walk of its children.
-    mutable int bodiesBelow_ = 0;
-    bool activeSelf_ = true;
-    bool activeInScene_ = false;
-    bool template_ = false;
-    bool destroyRequested_ = false;
-    bool dead_ = false;  // being destroyed or discarded: never active again
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -144,6 +145,37 @@ bool transformWouldRebox(const b2BroadPhase& broadPhase, const b2Fixture& fixtur
     return !huge.Contains(tree);
 }
 
+/// transformWouldRebox() for the one fixture of `body`, whose shape the physics world wrote
+/// from `spec`, told from the spec where the answer holds with a margin far beyond any rounding
+/// of Box2D's own arithmetic, so that the fixture and its shape, which have mostly left the
+/// cache, are read only for a close call.
+bool transformWouldRebox(const b2BroadPhase& broadPhase, const b2Body& body, const ShapeSpec& spec,
+                         int proxyId, const b2Transform& xf) {
+    const b2Vec2 centre = b2Mul(xf, toB2(spec.centre));
+    float reachX = spec.radius;
+    float reachY = spec.radius;
+    if (!spec.circle) {
+        const float c = std::abs(xf.q.c);
+        const float s = std::abs(xf.q.s);
+        reachX = c * spec.half.x + s * spec.half.y + b2_polygonRadius;
+        reachY = s * spec.half.x + c * spec.half.y + b2_polygonRadius;
+    }
+    const float slack = 1e-5f * (1 + std::abs(centre.x) + std::abs(centre.y) + reachX + reachY);
+    const b2AABB& tree = broadPhase.GetFatAABB(proxyId);
+    // The room on each side between the shape's box and the tree's: below 0 the shape is out
+    // of it, above five margins the tree's box is too large for it.
+    const float room[] = {
+        centre.x - reachX - tree.lowerBound.x, centre.y - reachY - tree.lowerBound.y,
+        tree.upperBound.x - (centre.x + reachX), tree.upperBound.y - (centre.y + reachY)};
+    constexpr float kLargestRoom = 5 * b2_aabbExtension;
+    bool close = false;
+    for (const float r : room) {
+        if (r < -slack || r > kLargestRoom + slack) return true;
+        close |= r <= slack || r >= kLargestRoom - slack;
+    }
+    return close && transformWouldRebox(broadPhase, *body.GetFixtureList(), proxyId, xf);
+}
+
 class FixtureCollector : public b2QueryCallback {
   public:
     std::vector<b2Fixture*> found;
@@ -176,20 +208,30 @@ struct Fixture {
 }  // namespace
 
 /// An object's body as last carried in, and whether the object or its colliders changed since.
-/// What the walks over every body read comes first, within one cache line: ten thousand
-/// bodies are walked twice a step.
+/// What the walks over every body read, and what the carry-in of a move reads of a body with
+/// one fixture centred on it (most have one), comes first, within one cache line: ten thousand
+/// bodies are told of their move every frame and walked every step, and this line is all they
+/// read of the record.
 struct alignas(64) PhysicsBody {
-    bool led = false;              // this step moves it on by a lead (see carryInBeforeStep)
-    bool ahead = false;            // Box2D holds it that lead ahead of its object, which stands
-                                   // at appliedPosition until the next carry-in sets it back
-    bool placementStale = false;   // transform, layer, flags or shape may differ from Box2D's
-    bool onlyMoved = false;        // of those, only the position (see carryInMove)
-    bool typeStale = false;        // behaviours were added: the RigidBody may have come
-    bool queued = false;           // in Impl::changed
-    bool clearVelocity = false;    // led with a velocity of -0: the carry-out writes +0, as before
-    bool movedToKnown = false;     // only moved, and its object's world position is movedTo
-    std::uint32_t solidMeets = 0;  // the layers its enabled solid fixtures meet
-    float appliedAngle = 0;        // radians, of appliedRotation
+    // Moved on by a lead in the last step (see carryInBeforeStep): Box2D holds it that lead
+    // ahead of its object, which stands at appliedPosition until the next carry-in sets it back.
+    bool ahead : 1 = false;
+    bool placementStale : 1 = false;  // transform, layer, flags or shape may differ from Box2D's
+    bool onlyMoved : 1 = false;       // of those, only the position (see carryInMove)
+    bool typeStale : 1 = false;       // behaviours were added: the RigidBody may have come
+    bool queued : 1 = false;          // in Impl::changed
+    bool movedToKnown : 1 = false;    // only moved, and its object's world position is movedTo
+    // Of a body with one fixture: what the carry-in of a move reads of it, so that it reads
+    // neither the fixture's record nor Box2D's fixture and shape, which have mostly left the
+    // cache by then.
+    bool sole : 1 = false;
+    bool soleCircle : 1 = false;
+    bool soleCentred : 1 = false;    // its shape's centre is the body's origin
+    std::uint8_t soleLayer : 4 = 0;  // its filter's layer
+    std::uint16_t solidMeets = 0;    // the layers its enabled solid fixtures meet
+    float appliedAngle = 0;          // radians, of appliedRotation
+    std::uint32_t queueIndex = 0;    // its entry in Impl::changed while `queued`
+    int soleProxyId = b2BroadPhase::e_nullProxy;
     b2Body* body = nullptr;
     // The object's RigidBody as of `componentsSeen` behaviours on it. An object only ever
     // gains behaviours (until it goes, and its body with it), so an unchanged count means an
@@ -200,15 +242,17 @@ struct alignas(64) PhysicsBody {
     // Told by the mover (a scene root's new position), so that the carry-in need not read the
     // object, which by then has mostly left the cache.
     Vec2 movedTo;
+    Vec2 soleExtent;  // the sole fixture's half extents, or its radius twice
 
+    Vec2 soleCentre;
     GameObject* object = nullptr;
+
     std::vector<Fixture*> fixtures;
     Quat appliedRotation;
     b2Rot appliedRot;  // of appliedAngle
     std::size_t componentsSeen = 0;
     std::uint64_t serial = 0;    // creation order, the order every carry-in goes in
     std::size_t orderIndex = 0;  // its entry in Impl::order
-    std::size_t queueIndex = 0;  // its entry in Impl::changed while `queued`
 };
 
 struct PhysicsWorld::Impl {
@@ -239,6 +283,11 @@ struct PhysicsWorld::Impl {
     // whose SetTransform was left out as writing nothing new (place()).
     bool placedSinceStep = false;
     PhysicsBody* owedPlacement = nullptr;
+    // Filled by the carry-in before a step for the carry-out after it, in creation order: the
+    // moving bodies the step moves by their own velocity, and the led ones whose velocity was
+    // -0 (so that the carry-out need not walk every body).
+    std::vector<PhysicsBody*> steppedFree;
+    std::vector<PhysicsBody*> zeroedAfterStep;
     std::unordered_map<const Collider*, std::unique_ptr<Fixture>> fixtures;
     // Enabled solid fixtures per layer, as Box2D holds them: where none can meet a body's
     // solid fixtures, nothing in a step can push it.
@@ -269,7 +318,7 @@ struct PhysicsWorld::Impl {
         b.typeStale |= behaviours;
         if (b.queued) return;
         b.queued = true;
-        b.queueIndex = changed.size();
+        b.queueIndex = static_cast<std::uint32_t>(changed.size());
         changed.push_back(&b);
     }
 
@@ -350,6 +399,14 @@ struct PhysicsWorld::Impl {
     /// Whether a solid fixture of another body could meet one of this body's in a step.
     bool mayBePushed(const PhysicsBody& b) const {
         if ((b.solidMeets & solidLayers) == 0) return false;
+        if (b.sole) {
+            // Enabled and solid, since its body meets a solid layer at all.
+            const std::uint32_t near = b.solidMeets & solidLayers;
+            for (int layer = 0; layer < kMaxLayers; ++layer)
+                if ((near >> layer) & 1u && solid[layer] > (layer == b.soleLayer ? 1 : 0))
+                    return true;
+            return false;
+        }
         for (const Fixture* f : b.fixtures) {
             if (f->trigger || f->filter.maskBits == 0) continue;
             // Mostly no layer it meets holds anything solid (enemies keep apart).
@@ -364,10 +421,20 @@ struct PhysicsWorld::Impl {
         return false;
     }
 
-    static void refreshSolidMeets(PhysicsBody& b) {
+    /// After a change of the body's fixtures or of what they hold.
+    static void refreshFixtureSummary(PhysicsBody& b) {
         b.solidMeets = 0;
         for (const Fixture* f : b.fixtures)
             if (!f->trigger) b.solidMeets |= f->filter.maskBits;
+        b.sole = b.fixtures.size() == 1;
+        if (!b.sole) return;
+        const Fixture& f = *b.fixtures.front();
+        b.soleProxyId = f.proxyId;
+        b.soleCircle = f.spec.circle;
+        b.soleExtent = f.spec.circle ? Vec2{f.spec.radius, f.spec.radius} : f.spec.half;
+        b.soleCentre = f.spec.centre;
+        b.soleCentred = f.spec.centre == Vec2{};
+        b.soleLayer = static_cast<std::uint8_t>(layerOfFilter(f.filter));
     }
 
     void add(Collider& c) {
@@ -405,7 +472,7 @@ struct PhysicsWorld::Impl {
         f.proxyId = ProxyFinder(world.GetContactManager().m_broadPhase, *f.fixture).found;
 
         body.fixtures.push_back(&f);
-        refreshSolidMeets(body);
+        refreshFixtureSummary(body);
         countSolid(f, 1);
         fixtures.emplace(&c, std::move(record));
     }
@@ -422,7 +489,7 @@ struct PhysicsWorld::Impl {
         if (body.fixtures.empty())
             dropBody(body);
         else
-            refreshSolidMeets(body);
+            refreshFixtureSummary(body);
     }
 
     const Fixture* find(const Collider& c) const {
@@ -482,7 +549,7 @@ struct PhysicsWorld::Impl {
         bool reshaped = false;
         for (Fixture* f : b.fixtures)
             reshaped |= carryIn(*f, scale);
-        refreshSolidMeets(b);
+        refreshFixtureSummary(b);
         if (reshaped && b.body->GetType() == b2_dynamicBody) b.body->ResetMassData();
         const bool turned = angle != b.appliedAngle;
         b.appliedRotation = rotation;
@@ -501,9 +568,15 @@ struct PhysicsWorld::Impl {
     /// and carried in.
     bool carryInMove(PhysicsBody& b) {
         const Vec2 position = b.movedToKnown ? b.movedTo : b.object->position().xy();
-        for (const Fixture* f : b.fixtures)
-            if (const char* why = physics_limits::problemWithMove(position, f->spec.centre))
+        if (b.sole) {
+            const Vec2 centre = b.soleCentred ? Vec2{} : b.soleCentre;
+            if (const char* why = physics_limits::problemWithMove(position, centre))
                 return refuse(b, why);
+        } else {
+            for (const Fixture* f : b.fixtures)
+                if (const char* why = physics_limits::problemWithMove(position, f->spec.centre))
+                    return refuse(b, why);
+        }
         place(b, position);
         return true;
     }
@@ -536,11 +609,23 @@ struct PhysicsWorld::Impl {
         const b2Vec2& held = body.GetWorldCenter();
         if (centre.x != held.x || centre.y != held.y) return false;
         const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+        if (b.sole)
+            return b.soleProxyId != b2BroadPhase::e_nullProxy &&
+                   !transformWouldRebox(broadPhase, body, soleSpecOf(b), b.soleProxyId, xf);
         for (const Fixture* f : b.fixtures)
             if (f->proxyId == b2BroadPhase::e_nullProxy ||
                 transformWouldRebox(broadPhase, *f->fixture, f->proxyId, xf))
                 return false;
         return true;
+    }
+
+    static ShapeSpec soleSpecOf(const PhysicsBody& b) {
+        ShapeSpec s;
+        s.circle = b.soleCircle;
+        if (!b.soleCentred) s.centre = b.soleCentre;
+        s.half = b.soleExtent;
+        s.radius = b.soleExtent.x;
+        return s;
     }
 
     void setTransform(PhysicsBody& b, Vec2 position) {
@@ -554,7 +639,11 @@ struct PhysicsWorld::Impl {
     /// A step after carry-ins that left every placement out: one of them is made after all,
     /// so that the step looks for new contacts first, as it would have after any of them.
     void payOwedPlacement() {
-        if (owedPlacement) setTransform(*owedPlacement, owedPlacement->appliedPosition);
+        // Box2D's call alone: the body may be given its lead on the way already.
+        if (owedPlacement)
+            owedPlacement->body->SetTransform(toB2(owedPlacement->appliedPosition),
+                                              owedPlacement->appliedAngle);
+        owedPlacement = nullptr;
         placedSinceStep = false;
     }
 
@@ -587,7 +676,7 @@ struct PhysicsWorld::Impl {
                 changed.begin(), changed.end(),
                 [](const PhysicsBody* a, const PhysicsBody* b) { return a->serial < b->serial; });
             for (std::size_t i = 0; i < changed.size(); ++i)
-                changed[i]->queueIndex = i;
+                changed[i]->queueIndex = static_cast<std::uint32_t>(i);
             for (std::size_t i = 0; i < changed.size(); ++i)
                 if (changed[i]) carryIn(*changed[i], beforeStep);
         }
@@ -595,7 +684,7 @@ struct PhysicsWorld::Impl {
         for (PhysicsBody* b : changed) {
             if (!b) continue;
             if (b->typeStale) {
-                b->queueIndex = kept;
+                b->queueIndex = static_cast<std::uint32_t>(kept);
                 changed[kept++] = b;
             } else {
                 b->queued = false;
@@ -627,19 +716,21 @@ struct PhysicsWorld::Impl {
             if (!b) continue;
             if (b->ahead) markAhead(*b);
             if ((b->placementStale || b->typeStale) && !carryIn(*b, true)) continue;  // refused
+            // Carried in: off the changed list, cleared below without a second walk.
+            b->queued = false;
             if (b->body->GetType() != b2_dynamicBody) continue;
             // Up to date: behaviours added since the last step left the type stale, and the
             // carry-in just looked again.
-            RigidBody* rb = b->rigidBody;
-            if (!rb) continue;
-            if (!physics_limits::sane(rb->velocity, physics_limits::kMaxSpeed))
-                refuse(*b, "its velocity is not finite or too large");
-            else
+            if (RigidBody* rb = b->rigidBody) {
+                if (!physics_limits::sane(rb->velocity, physics_limits::kMaxSpeed)) {
+                    refuse(*b, "its velocity is not finite or too large");
+                    continue;
+                }
                 carryInVelocity(*b, rb->velocity, dt);
+            }
+            if (!b->ahead) steppedFree.push_back(b);
         }
-        // Every body told of a change was carried in on the way (a refused one is nulled).
-        for (PhysicsBody* b : changed)
-            if (b) b->queued = false;
+        // Every body told of a change was carried in on the way (a refused one is gone).
         changed.clear();
         payOwedPlacement();
     }
@@ -671,28 +762,25 @@ struct PhysicsWorld::Impl {
         constexpr float kLongestLead = 0.5f;
         const Vec2 moved = b.appliedPosition - b.steppedPosition;
         b.steppedPosition = b.appliedPosition;
-        b.led = leads && velocity == Vec2{} && moved != Vec2{} &&
-                std::abs(moved.x) <= kLongestLead && std::abs(moved.y) <= kLongestLead &&
-                stepKeepsPlace(*b.body) && !mayBePushed(b);
-        b.clearVelocity = b.led && (std::signbit(velocity.x) || std::signbit(velocity.y));
-        b.body->SetLinearVelocity(toB2(b.led ? moved * (1 / dt) : velocity));
+        // Set for the step: the carry-in before it placed the body, which left nothing ahead.
+        b.ahead = leads && velocity == Vec2{} && moved != Vec2{} &&
+                  std::abs(moved.x) <= kLongestLead && std::abs(moved.y) <= kLongestLead &&
+                  stepKeepsPlace(*b.body) && !mayBePushed(b);
+        // A led body's velocity stays nought, which the carry-out writes as +0, as Box2D would.
+        if (b.ahead && (std::signbit(velocity.x) || std::signbit(velocity.y)))
+            zeroedAfterStep.push_back(&b);
+        b.body->SetLinearVelocity(toB2(b.ahead ? moved * (1 / dt) : velocity));
     }
 
-    /// Writes moving bodies back to their objects. Their RigidBody is as the step's carry-in
+    /// Writes the bodies the step moved by their own velocity back to their objects. A led
+    /// body stays where the step would have left it without the lead: where it was, at rest;
+    /// its record alone says where it goes back to. Their RigidBody is as the step's carry-in
     /// found it: no behaviour comes or goes during a step.
     void carryOut() {
-        for (PhysicsBody* b : order) {
-            if (!b) continue;
-            // A led body is a moving one, and its record alone says where it goes back to.
-            if (b->led) {
-                // Where the step would have left it without the lead: where it was, at rest.
-                b->led = false;
-                b->ahead = true;
-                // Led only at a velocity of nought, which nothing changed during the step.
-                if (b->clearVelocity) b->rigidBody->velocity = {};
-                continue;
-            }
-            if (b->body->GetType() != b2_dynamicBody) continue;
+        for (PhysicsBody* b : zeroedAfterStep)
+            b->rigidBody->velocity = {};
+        zeroedAfterStep.clear();
+        for (PhysicsBody* b : steppedFree) {
             GameObject& o = *b->object;
             Vec2 moved = fromB2(b->body->GetPosition());
             if (moved != b->appliedPosition) {
@@ -704,6 +792,7 @@ struct PhysicsWorld::Impl {
             }
             if (b->rigidBody) b->rigidBody->velocity = fromB2(b->body->GetLinearVelocity());
         }
+        steppedFree.clear();
     }
 
     /// Where the game has a fixture's body: a body ahead of its object is tested at the
