@@ -65,7 +65,7 @@ TEST_F(BattleScreens, TheDefeatScreenSaysHowFarTheBattleWentAndWhatToTry) {
         << stats;
     EXPECT_NE(stats.find("\u00A0kill"), std::string::npos) << stats;
     EXPECT_NE(stats.find("\u00A0coins"), std::string::npos) << stats;
-    EXPECT_TRUE(label("Canvas/Defeat/Panel/Advice/Text").starts_with("You can spin the wheel (130"))
+    EXPECT_TRUE(label("Canvas/Defeat/Panel/Advice/Text").starts_with("You can spin the wheel (120"))
         << label("Canvas/Defeat/Panel/Advice/Text");
 }
 
@@ -172,7 +172,7 @@ TEST_F(MenuScreen, ATapOnTheDisabledSpinSaysItCostsMoreThanTheWalletHolds) {
     tapCanvas(spin.position().xy());
     EXPECT_TRUE(shown("Canvas/Menu/SpinRefusal/Notice"));
     EXPECT_EQ(label("Canvas/Menu/SpinRefusal/Notice/Text"),
-              "Not enough coins: a spin costs 130, you have 40");
+              "Not enough coins: a spin costs 120, you have 40");
     EXPECT_EQ(meta::CoinMaster::instance->coinCount, 40);
     runFor(3);
     EXPECT_FALSE(shown("Canvas/Menu/SpinRefusal/Notice"));
@@ -190,7 +190,7 @@ TEST_F(MenuScreen, ADoubleTapOnAPrizesOkNeitherSpinsTheWheelUnderItNorPaysForASp
     loadMain();
     waitForNewButtons();
     tapCanvas("Canvas/Menu/Spin");
-    ASSERT_EQ(meta::CoinMaster::instance->coinCount, 870);
+    ASSERT_EQ(meta::CoinMaster::instance->coinCount, 880);
     runFor(5);
     engine::GameObject* prize = prizeOnShow(at("Canvas"));
     ASSERT_NE(prize, nullptr) << "no prize came up";
@@ -208,7 +208,7 @@ TEST_F(MenuScreen, ADoubleTapOnAPrizesOkNeitherSpinsTheWheelUnderItNorPaysForASp
     EXPECT_TRUE(at("Canvas/Menu/Play").require<engine::Button>().interactable);
 
     tapCanvas("Canvas/Menu/Spin");  // a tap made after the menu came up spins as ever
-    EXPECT_EQ(meta::CoinMaster::instance->coinCount, afterOk - 130);
+    EXPECT_EQ(meta::CoinMaster::instance->coinCount, afterOk - 120);
 }
 
 #if SHIPGUARD_TEST_FRONTEND

@@ -147,7 +147,7 @@ TEST_F(GameScene, TheMenuIdlesWithoutAWarningAndShowsBattleOneTheWheelAndTheWall
     EXPECT_EQ(warnings(), std::vector<std::string>{});
     EXPECT_EQ(label("Canvas/Menu/LevelText"), "Battle 1");
     EXPECT_EQ(label("Canvas/TopBar/Coins"), "0");
-    EXPECT_EQ(label("Canvas/Menu/Spin/Price"), "130");
+    EXPECT_EQ(label("Canvas/Menu/Spin/Price"), "120");
     for (int k = 0; k < 8; ++k) {
         const std::string segment = "Canvas/Menu/Wheel/Disc/Segment" + std::to_string(k);
         EXPECT_NE(label(segment + "/Title"), "?") << segment;
@@ -304,7 +304,7 @@ TEST_F(GameScene, ASpinPaysThePriceAndTheWonPrizeComesUpOverTheMenuAndClosesWith
     loadMain();
     step();
     at("Canvas/Menu/Spin").require<engine::Button>().click();
-    EXPECT_EQ(meta::CoinMaster::instance->coinCount, 870);
+    EXPECT_EQ(meta::CoinMaster::instance->coinCount, 880);
     runFor(5);
     engine::GameObject* prize = nullptr;
     for (const auto& child : at("Canvas").children())
