@@ -16,6 +16,7 @@ void LateBattleScaling::reflect(engine::FieldVisitor& f) {
     f.field("fromBattle", fromBattle);
     f.field("hitPointsPerBattle", hitPointsPerBattle);
     f.field("enemiesPerBattle", enemiesPerBattle);
+    f.field("enemiesGrowUntilBattle", enemiesGrowUntilBattle);
     f.field("battle", battle);
     f.field("hitPointsFactor", hitPointsFactor);
     f.field("enemiesFactor", enemiesFactor);
@@ -26,7 +27,9 @@ float LateBattleScaling::hitPointsFactorFor(int battleNumber) const {
 }
 
 float LateBattleScaling::enemiesFactorFor(int battleNumber) const {
-    return 1 + enemiesPerBattle * static_cast<float>(std::max(0, battleNumber - fromBattle));
+    const int grown =
+        enemiesGrowUntilBattle > 0 ? std::min(battleNumber, enemiesGrowUntilBattle) : battleNumber;
+    return 1 + enemiesPerBattle * static_cast<float>(std::max(0, grown - fromBattle));
 }
 
 void LateBattleScaling::onCreate() {

@@ -107,6 +107,23 @@ TEST(LateBattleScaling, AStraightLineFromTheBattleItStartsAfter) {
     }
 }
 
+TEST(LateBattleScaling, AnEnemyRateThatStopsGrowingLeavesTheHitPointsGrowing) {
+    meta::LateBattleScaling s;
+    s.fromBattle = 10;
+    s.hitPointsPerBattle = 0.1f;
+    s.enemiesPerBattle = 0.05f;
+    s.enemiesGrowUntilBattle = 15;
+    const struct {
+        int battle;
+        float hitPoints, enemies;
+    } cases[] = {
+        {9, 1, 1}, {11, 1.1f, 1.05f}, {15, 1.5f, 1.25f}, {16, 1.6f, 1.25f}, {30, 3, 1.25f}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(s.hitPointsFactorFor(c.battle), c.hitPoints) << c.battle;
+        EXPECT_FLOAT_EQ(s.enemiesFactorFor(c.battle), c.enemies) << c.battle;
+    }
+}
+
 TEST_F(LateBattles, BattlesOneToTenPlayAsTheirFilesSay) {
     const Designed files = designed();
     for (int battle = 1; battle <= 10; ++battle) {
@@ -175,6 +192,24 @@ TEST_F(LateBattles, EachBattlePastTenHasMoreHitPointsAndMoreEnemies) {
                 EXPECT_FLOAT_EQ(after[k], before[k] / s.enemiesFactor)
                     << stream << " wave " << k + 1;
         }
+    }
+}
+
+// Debris takes a fixed share of the hull however strong the tanks are, so a hazard that came
+// ever more often would end the campaign in a battle nobody can win.
+TEST_F(LateBattles, PastBattleTwentyTheHazardComesNoMoreOftenButGrowsTougher) {
+    playBattle(20);
+    const float rateAtTwenty = scaling("HazardScaling").enemiesFactor;
+    const float hitPointsAtTwenty = scaling("HazardScaling").hitPointsFactor;
+    const std::vector<float> intervalsAtTwenty = now().intervals.at(kHazard);
+    for (int battle : {21, 30}) {
+        SCOPED_TRACE("battle " + std::to_string(battle));
+        playBattle(battle);
+        const meta::LateBattleScaling& hazard = scaling("HazardScaling");
+        EXPECT_FLOAT_EQ(hazard.enemiesFactor, rateAtTwenty);
+        EXPECT_EQ(now().intervals.at(kHazard), intervalsAtTwenty);
+        EXPECT_GT(hazard.hitPointsFactor, hitPointsAtTwenty);
+        EXPECT_GT(scaling().enemiesFactor, 1 + scaling().enemiesPerBattle * 10);
     }
 }
 
