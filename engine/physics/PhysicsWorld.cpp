@@ -56,15 +56,15 @@ struct ShapeSource {
 };
 
 /// What a collider's fixture looks like, in its body's frame (scale applied).
-struct ShapeSpec {
+struct ShapeGeometry {
     bool circle = false;
     Vec2 centre;
     Vec2 half;  // box half extents
     float radius = 0;
 };
 
-ShapeSpec specOf(const ShapeSource& src, bool circle) {
-    ShapeSpec s;
+ShapeGeometry geometryOf(const ShapeSource& src, bool circle) {
+    ShapeGeometry s;
     s.circle = circle;
     s.centre = {src.offset.x * src.scale.x, src.offset.y * src.scale.y};
     if (circle)
@@ -76,7 +76,7 @@ ShapeSpec specOf(const ShapeSource& src, bool circle) {
     return s;
 }
 
-void writeShape(b2Shape& shape, const ShapeSpec& s) {
+void writeShape(b2Shape& shape, const ShapeGeometry& s) {
     if (s.circle) {
         auto& circle = static_cast<b2CircleShape&>(shape);
         circle.m_p = toB2(s.centre);
@@ -86,7 +86,7 @@ void writeShape(b2Shape& shape, const ShapeSpec& s) {
     }
 }
 
-const char* insaneReason(Vec2 position, float angle, const ShapeSpec& s) {
+const char* insaneReason(Vec2 position, float angle, const ShapeGeometry& s) {
     return physics_limits::problemWith(position, angle, s.centre, s.half, s.radius);
 }
 
@@ -146,19 +146,19 @@ bool transformWouldRebox(const b2BroadPhase& broadPhase, const b2Fixture& fixtur
 }
 
 /// transformWouldRebox() for the one fixture of `body`, whose shape the physics world wrote
-/// from `spec`, told from the spec where the answer holds with a margin far beyond any rounding
-/// of Box2D's own arithmetic, so that the fixture and its shape, which have mostly left the
-/// cache, are read only for a close call.
-bool transformWouldRebox(const b2BroadPhase& broadPhase, const b2Body& body, const ShapeSpec& spec,
-                         int proxyId, const b2Transform& xf) {
-    const b2Vec2 centre = b2Mul(xf, toB2(spec.centre));
-    float reachX = spec.radius;
-    float reachY = spec.radius;
-    if (!spec.circle) {
+/// from `geometry`, told from that geometry where the answer holds with a margin far beyond any
+/// rounding of Box2D's own arithmetic, so that the fixture and its shape, which have mostly left
+/// the cache, are read only for a close call.
+bool transformWouldRebox(const b2BroadPhase& broadPhase, const b2Body& body,
+                         const ShapeGeometry& geometry, int proxyId, const b2Transform& xf) {
+    const b2Vec2 centre = b2Mul(xf, toB2(geometry.centre));
+    float reachX = geometry.radius;
+    float reachY = geometry.radius;
+    if (!geometry.circle) {
         const float c = std::abs(xf.q.c);
         const float s = std::abs(xf.q.s);
-        reachX = c * spec.half.x + s * spec.half.y + b2_polygonRadius;
-        reachY = s * spec.half.x + c * spec.half.y + b2_polygonRadius;
+        reachX = c * geometry.half.x + s * geometry.half.y + b2_polygonRadius;
+        reachY = s * geometry.half.x + c * geometry.half.y + b2_polygonRadius;
     }
     const float slack = 1e-5f * (1 + std::abs(centre.x) + std::abs(centre.y) + reachX + reachY);
     const b2AABB& tree = broadPhase.GetFatAABB(proxyId);
@@ -194,7 +194,7 @@ struct Fixture {
     b2Fixture* fixture = nullptr;
     int proxyId = b2BroadPhase::e_nullProxy;  // its one child's box in Box2D's broad phase
     ShapeSource source;
-    ShapeSpec spec;  // of `source`, what the boundary checks of a moved body look at
+    ShapeGeometry geometry;  // of `source`, what the boundary checks of a moved body look at
     b2Filter filter;
     bool trigger = false;
     std::uint64_t order = 0;  // registration order, the pointer's tie-break
@@ -430,10 +430,11 @@ struct PhysicsWorld::Impl {
         if (!b.sole) return;
         const Fixture& f = *b.fixtures.front();
         b.soleProxyId = f.proxyId;
-        b.soleCircle = f.spec.circle;
-        b.soleExtent = f.spec.circle ? Vec2{f.spec.radius, f.spec.radius} : f.spec.half;
-        b.soleCentre = f.spec.centre;
-        b.soleCentred = f.spec.centre == Vec2{};
+        b.soleCircle = f.geometry.circle;
+        b.soleExtent =
+            f.geometry.circle ? Vec2{f.geometry.radius, f.geometry.radius} : f.geometry.half;
+        b.soleCentre = f.geometry.centre;
+        b.soleCentred = f.geometry.centre == Vec2{};
         b.soleLayer = static_cast<std::uint8_t>(layerOfFilter(f.filter));
     }
 
@@ -445,9 +446,9 @@ struct PhysicsWorld::Impl {
         f.box = dynamic_cast<const BoxCollider*>(&c);
         f.circle = dynamic_cast<const CircleCollider*>(&c);
         f.source = f.sourceNow(c.object().lossyScale());
-        f.spec = specOf(f.source, f.circle != nullptr);
+        f.geometry = geometryOf(f.source, f.circle != nullptr);
         if (const char* why = insaneReason(c.object().position().xy(),
-                                           zAngleRadians(c.object().rotation()), f.spec))
+                                           zAngleRadians(c.object().rotation()), f.geometry))
             throw EngineError(std::string(why) + ": the collider is kept out of the physics world");
         PhysicsBody& body = bodyFor(c.object());
         f.body = &body;
@@ -458,7 +459,7 @@ struct PhysicsWorld::Impl {
         b2PolygonShape polygon;
         b2CircleShape circle;
         b2Shape& shape = f.circle ? static_cast<b2Shape&>(circle) : polygon;
-        writeShape(shape, f.spec);
+        writeShape(shape, f.geometry);
         b2FixtureDef def;
         def.shape = &shape;
         def.isSensor = f.trigger;
@@ -516,8 +517,8 @@ struct PhysicsWorld::Impl {
         bool reshaped = !(source == f.source);
         if (reshaped) {
             // Rewritten in place: a new fixture would end and restart every contact it has.
-            f.spec = specOf(source, f.circle != nullptr);
-            writeShape(*f.fixture->GetShape(), f.spec);
+            f.geometry = geometryOf(source, f.circle != nullptr);
+            writeShape(*f.fixture->GetShape(), f.geometry);
             f.source = source;
         }
         return reshaped;
@@ -543,8 +544,8 @@ struct PhysicsWorld::Impl {
         const bool rotated = !(rotation == b.appliedRotation);
         const float angle = rotated ? zAngleRadians(rotation) : b.appliedAngle;
         for (const Fixture* f : b.fixtures)
-            if (const char* why = insaneReason(position, angle,
-                                               specOf(f->sourceNow(scale), f->circle != nullptr)))
+            if (const char* why = insaneReason(
+                    position, angle, geometryOf(f->sourceNow(scale), f->circle != nullptr)))
                 return refuse(b, why);
         bool reshaped = false;
         for (Fixture* f : b.fixtures)
@@ -574,7 +575,7 @@ struct PhysicsWorld::Impl {
                 return refuse(b, why);
         } else {
             for (const Fixture* f : b.fixtures)
-                if (const char* why = physics_limits::problemWithMove(position, f->spec.centre))
+                if (const char* why = physics_limits::problemWithMove(position, f->geometry.centre))
                     return refuse(b, why);
         }
         place(b, position);
@@ -611,7 +612,7 @@ struct PhysicsWorld::Impl {
         const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
         if (b.sole)
             return b.soleProxyId != b2BroadPhase::e_nullProxy &&
-                   !transformWouldRebox(broadPhase, body, soleSpecOf(b), b.soleProxyId, xf);
+                   !transformWouldRebox(broadPhase, body, soleGeometryOf(b), b.soleProxyId, xf);
         for (const Fixture* f : b.fixtures)
             if (f->proxyId == b2BroadPhase::e_nullProxy ||
                 transformWouldRebox(broadPhase, *f->fixture, f->proxyId, xf))
@@ -619,8 +620,8 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    static ShapeSpec soleSpecOf(const PhysicsBody& b) {
-        ShapeSpec s;
+    static ShapeGeometry soleGeometryOf(const PhysicsBody& b) {
+        ShapeGeometry s;
         s.circle = b.soleCircle;
         if (!b.soleCentred) s.centre = b.soleCentre;
         s.half = b.soleExtent;

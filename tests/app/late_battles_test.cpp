@@ -91,36 +91,26 @@ class LateBattles : public testing_support::WorldFixture {
     engine::SceneLoader loader_;
 };
 
-TEST(LateBattleScaling, AStraightLineFromTheBattleItStartsAfter) {
-    meta::LateBattleScaling s;
-    s.fromBattle = 10;
-    s.hitPointsPerBattle = 0.1f;
-    s.enemiesPerBattle = 0.05f;
+// Straight lines from the battle the scaling starts after; an enemy rate that stops growing
+// (growUntil) leaves the hit points growing.
+TEST(LateBattleScaling, StraightLinesFromTheBattleItStartsAfter) {
     const struct {
-        int battle;
+        int growUntil, battle;
         float hitPoints, enemies;
-    } cases[] = {{1, 1, 1},         {9, 1, 1},         {10, 1, 1},
-                 {11, 1.1f, 1.05f}, {15, 1.5f, 1.25f}, {20, 2, 1.5f}};
+    } cases[] = {{0, 1, 1, 1},          {0, 9, 1, 1},          {0, 10, 1, 1},
+                 {0, 11, 1.1f, 1.05f},  {0, 15, 1.5f, 1.25f},  {0, 20, 2, 1.5f},
+                 {15, 9, 1, 1},         {15, 11, 1.1f, 1.05f}, {15, 15, 1.5f, 1.25f},
+                 {15, 16, 1.6f, 1.25f}, {15, 30, 3, 1.25f}};
     for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(s.hitPointsFactorFor(c.battle), c.hitPoints) << c.battle;
-        EXPECT_FLOAT_EQ(s.enemiesFactorFor(c.battle), c.enemies) << c.battle;
-    }
-}
-
-TEST(LateBattleScaling, AnEnemyRateThatStopsGrowingLeavesTheHitPointsGrowing) {
-    meta::LateBattleScaling s;
-    s.fromBattle = 10;
-    s.hitPointsPerBattle = 0.1f;
-    s.enemiesPerBattle = 0.05f;
-    s.enemiesGrowUntilBattle = 15;
-    const struct {
-        int battle;
-        float hitPoints, enemies;
-    } cases[] = {
-        {9, 1, 1}, {11, 1.1f, 1.05f}, {15, 1.5f, 1.25f}, {16, 1.6f, 1.25f}, {30, 3, 1.25f}};
-    for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(s.hitPointsFactorFor(c.battle), c.hitPoints) << c.battle;
-        EXPECT_FLOAT_EQ(s.enemiesFactorFor(c.battle), c.enemies) << c.battle;
+        meta::LateBattleScaling s;
+        s.fromBattle = 10;
+        s.hitPointsPerBattle = 0.1f;
+        s.enemiesPerBattle = 0.05f;
+        s.enemiesGrowUntilBattle = c.growUntil;
+        SCOPED_TRACE("growing until " + std::to_string(c.growUntil) + ", battle " +
+                     std::to_string(c.battle));
+        EXPECT_FLOAT_EQ(s.hitPointsFactorFor(c.battle), c.hitPoints);
+        EXPECT_FLOAT_EQ(s.enemiesFactorFor(c.battle), c.enemies);
     }
 }
 
