@@ -187,10 +187,18 @@ async function firstVisit(run) {
 }
 
 /// The pause screen's "Save replay" downloads the run so far, which the native program replays.
-async function saveReplay({ page, game, options }, paused) {
-  const folder = join(options.out, "downloads");
-  rmSync(folder, { recursive: true, force: true });
-  mkdirSync(folder, { recursive: true });
+/// The browser's downloads go to a folder of their own, gone afterwards: with --docs the output
+/// folder is the pictures' folder, which keeps only the pictures.
+async function saveReplay(context, paused) {
+  const folder = mkdtempSync(join(tmpdir(), "shipguard-downloads-"));
+  try {
+    await saveReplayInto(folder, context, paused);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+async function saveReplayInto(folder, { page, game, options }, paused) {
   const session = await page.target().createCDPSession();
   await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
   const tapped = await game.tap(paused, /\/SaveReplay$/, true);
