@@ -1,12 +1,9 @@
 #include "meta/LateBattleScaling.h"
 
 #include <algorithm>
-#include <cmath>
-#include <set>
 
-#include "battle/enemyHealth.h"
-#include "engine/GameObject.h"
 #include "engine/World.h"
+#include "meta/EnemyHitPoints.h"
 #include "progression/ProgressKeys.h"
 
 namespace meta {
@@ -38,20 +35,8 @@ void LateBattleScaling::onCreate() {
     hitPointsFactor = hitPointsFactorFor(battle);
     enemiesFactor = enemiesFactorFor(battle);
     if (battle <= fromBattle) return;
-    scaleHitPoints();
+    scaleEnemyHitPoints(spawners, hitPointsFactor);
     scaleIntervals();
-}
-
-void LateBattleScaling::scaleHitPoints() {
-    std::set<engine::GameObject*> done;
-    for (const auto& spawner : spawners)
-        for (const engine::ObjectRef& prefab : spawner->enemyPrefabs) {
-            engine::GameObject* enemy = prefab.tryGet();
-            if (!enemy || !done.insert(enemy).second) continue;
-            if (auto* health = enemy->get<battle::enemyHealth>())
-                health->hitPoints = static_cast<int>(
-                    std::lround(static_cast<float>(health->hitPoints) * hitPointsFactor));
-        }
 }
 
 void LateBattleScaling::scaleIntervals() {

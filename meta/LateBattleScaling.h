@@ -51,7 +51,6 @@ class LateBattleScaling : public engine::Component {
     float enemiesFactorFor(int battleNumber) const;
 
   private:
-    void scaleHitPoints();
     void scaleIntervals();
 };
 

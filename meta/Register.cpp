@@ -8,11 +8,13 @@
 #include "meta/CoinFortune.h"
 #include "meta/CoinMaster.h"
 #include "meta/DefeatScreen.h"
+#include "meta/DefeatStreak.h"
 #include "meta/LateBattleScaling.h"
 #include "meta/LevelsManager.h"
 #include "meta/PauseControl.h"
 #include "meta/PauseMenu.h"
 #include "meta/PlayerNotice.h"
+#include "meta/RetryRelief.h"
 #include "meta/RowLayout.h"
 #include "meta/SocialInit.h"
 #include "meta/SpinButton.h"
@@ -31,6 +33,8 @@ void registerBehaviours(engine::Registry& registry) {
     registry.add<SpinButton>();
     registry.add<LevelsManager>();
     registry.add<LateBattleScaling>();
+    registry.add<RetryRelief>();
+    registry.add<DefeatStreak>();
     registry.add<PauseMenu>();
     registry.add<DefeatScreen>();
     registry.add<PauseControl>();

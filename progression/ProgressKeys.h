@@ -1,5 +1,5 @@
 #pragma once
-// The saved progress: the eighteen keys of the stored settings, their types and defaults.
+// The saved progress: the nineteen keys of the stored settings, their types and defaults.
 // Every behaviour reads and writes these keys directly through world().settings(); this file
 // is the one place their texts are written.
 //
@@ -8,10 +8,11 @@
 //   "CurrentLevel" int   battle selection, after a victory   selection, wheel, defeat (1)
 //   16 statistics  int/float  GameSettings (seeding), CardsUpgrades (one upgrade at a time)
 //                        read by GameSettings on every activation, CardsUpgrades (0 / 0.0)
+//   "DefeatsInARow" int  the end screens (DefeatStreak)      RetryRelief, when created (0)
 //
 // Flushing: the statistics are flushed right after seeding and after every single upgrade
-// write; "Coins" and "CurrentLevel" are never followed by a flush of their own and become
-// durable with the next statistics flush (or whenever the store persists by itself).
+// write; "Coins", "CurrentLevel" and "DefeatsInARow" are never followed by a flush of their own and
+// become durable with the next statistics flush (or whenever the store persists by itself).
 #include <array>
 
 namespace progression {
@@ -20,6 +21,10 @@ inline constexpr const char* kCoinsKey = "Coins";
 inline constexpr int kCoinsDefault = 0;
 inline constexpr const char* kCurrentLevelKey = "CurrentLevel";
 inline constexpr int kCurrentLevelDefault = 1;
+/// The defeats since the last victory, all of them at the battle the progress stands at (a
+/// battle number moves on only after a victory).
+inline constexpr const char* kDefeatsInARowKey = "DefeatsInARow";
+inline constexpr int kDefeatsInARowDefault = 0;
 
 /// The four tank kinds, always in this order (numbered 01 to 04 in operation names).
 enum class TankKind { Shooter, Laser, Gun, Splinter };
