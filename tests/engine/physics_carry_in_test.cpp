@@ -259,6 +259,53 @@ TEST_F(CarryIn, ManyBodiesGoingAtOnceLeaveTheOthersInPlace) {
     EXPECT_FALSE(found({1, 0}));
 }
 
+// Moves told while the physics world tidies its records away from under them, and moves of
+// bodies that then go, still land on the right bodies: by a step, by a query after many moves
+// and by one after a few.
+TEST_F(CarryIn, MovesToldAsBodiesGoLandOnTheirOwnBodies) {
+    constexpr int kCount = 200;
+    buildScene([](Scene& s) {
+        for (int i = 0; i < kCount; ++i) {
+            GameObject& o = s.create("Body" + std::to_string(i));
+            o.setLayer(kEnemyLayer);
+            o.setLocalPosition({static_cast<float>(i), 0, 0});
+            o.add<CircleCollider>().setRadius(0.25f);
+        }
+    });
+    step(2);
+    auto body = [&](int i) -> GameObject& { return scene().require("Body" + std::to_string(i)); };
+    auto moveOdd = [&](float y) {
+        for (int i = 1; i < kCount; i += 2)
+            body(i).setLocalPosition({static_cast<float>(i), y, 0});
+    };
+    for (int i = 0; i < kCount; i += 2) {
+        body(i).setLocalPosition({static_cast<float>(i), 50, 0});
+        scene().destroy(body(i));
+    }
+    step(1, 0.001f);  // gone, and no step yet to tidy the records
+    moveOdd(10);
+    step(1);
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_EQ(found({static_cast<float>(i), 10}), i % 2 == 1) << "at " << i;
+        EXPECT_FALSE(found({static_cast<float>(i), 0})) << "at " << i;
+        EXPECT_FALSE(found({static_cast<float>(i), 50})) << "at " << i;
+    }
+
+    moveOdd(20);
+    EXPECT_TRUE(found({1, 20}));
+    EXPECT_TRUE(found({static_cast<float>(kCount - 1), 20}));
+    EXPECT_FALSE(found({1, 10}));
+
+    body(3).setLocalPosition({3, 30, 0});
+    body(5).setLocalPosition({5, 30, 0});
+    scene().destroy(body(5));
+    step(1, 0.001f);
+    EXPECT_TRUE(found({3, 30}));
+    EXPECT_FALSE(found({5, 30}));
+    EXPECT_FALSE(found({5, 20}));
+    EXPECT_TRUE(found({7, 20}));
+}
+
 }  // namespace
 
 // A move of an object reaches the bodies under it however they came there (moved over from
