@@ -195,8 +195,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 class CarryIn : public testing_support::WorldFixture {
   protected:
+    static constexpr int kCount = 200;
+
     bool found(Vec2 at, float radius = kProbeRadius) {
         return !scene().physics().overlapCircle(at, radius, kEnemies).empty();
+    }
+    /// "Body0" to "Body199" in a row along x, one unit apart: enough for the physics world to
+    /// tidy its records when half of them go.
+    void buildRow() {
+        buildScene([](Scene& s) {
+            for (int i = 0; i < kCount; ++i) {
+                GameObject& o = s.create("Body" + std::to_string(i));
+                o.setLayer(kEnemyLayer);
+                o.setLocalPosition({static_cast<float>(i), 0, 0});
+                o.add<CircleCollider>().setRadius(0.25f);
+            }
+        });
     }
 };
 
@@ -231,15 +245,7 @@ TEST_F(CarryIn, APointQuerySeesAMoveSinceThePreviousOne) {
 // Enough bodies go at once for the physics world to tidy its records; the rest stay exactly
 // where they are, and new ones join.
 TEST_F(CarryIn, ManyBodiesGoingAtOnceLeaveTheOthersInPlace) {
-    constexpr int kCount = 200;
-    buildScene([](Scene& s) {
-        for (int i = 0; i < kCount; ++i) {
-            GameObject& o = s.create("Body" + std::to_string(i));
-            o.setLayer(kEnemyLayer);
-            o.setLocalPosition({static_cast<float>(i), 0, 0});
-            o.add<CircleCollider>().setRadius(0.25f);
-        }
-    });
+    buildRow();
     step(2);
     for (int i = 0; i < kCount; i += 2)
         scene().destroy(scene().require("Body" + std::to_string(i)));
@@ -263,15 +269,7 @@ TEST_F(CarryIn, ManyBodiesGoingAtOnceLeaveTheOthersInPlace) {
 // bodies that then go, still land on the right bodies: by a step, by a query after many moves
 // and by one after a few.
 TEST_F(CarryIn, MovesToldAsBodiesGoLandOnTheirOwnBodies) {
-    constexpr int kCount = 200;
-    buildScene([](Scene& s) {
-        for (int i = 0; i < kCount; ++i) {
-            GameObject& o = s.create("Body" + std::to_string(i));
-            o.setLayer(kEnemyLayer);
-            o.setLocalPosition({static_cast<float>(i), 0, 0});
-            o.add<CircleCollider>().setRadius(0.25f);
-        }
-    });
+    buildRow();
     step(2);
     auto body = [&](int i) -> GameObject& { return scene().require("Body" + std::to_string(i)); };
     auto moveOdd = [&](float y) {
