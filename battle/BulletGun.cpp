@@ -30,7 +30,7 @@ void BulletGun::SetDirection(engine::Vec2 _direction) {
 
 void BulletGun::onPhysicsTick() {
     // The rotation is never touched: the projectile keeps the one it was cloned with.
-    rb->velocity = {bulletSpeed * direction.x, bulletSpeed * direction.y};
+    rb->setVelocity({bulletSpeed * direction.x, bulletSpeed * direction.y});
 }
 
 void BulletGun::onContactBegin(engine::Collider& other) {

@@ -36,7 +36,7 @@ void Projectile::onFirstFrame() {
 std::optional<engine::Vec3> Projectile::chaseTarget() {
     if (!target) return std::nullopt;
     const engine::Vec3 n = unitDirection(object().position(), target->position());
-    rb->velocity = {n.x * bulletSpeed, n.y * bulletSpeed};
+    rb->setVelocity({n.x * bulletSpeed, n.y * bulletSpeed});
     return n;
 }
 

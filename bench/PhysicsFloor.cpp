@@ -67,7 +67,7 @@ void snapshotTree(const engine::GameObject& object, const engine::PhysicsWorld& 
             if (!health->isStopped) b.velocity = {0, -health->speed};
         } else if (const auto* rb = object.get<engine::RigidBody>()) {
             b.role = FloorBody::Role::Projectile;
-            b.velocity = rb->velocity;
+            b.velocity = rb->velocity();
         }
         out.push_back(b);
     }

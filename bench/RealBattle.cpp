@@ -95,7 +95,7 @@ int RealBattle::battle() const {
 }
 
 std::size_t RealBattle::behaviours() const {
-    return game_->world().scene().behaviours().size();
+    return game_->world().scene().behaviourCount();
 }
 
 }  // namespace bench

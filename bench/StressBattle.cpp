@@ -41,8 +41,7 @@ StressBattle::StressBattle(int enemies, std::uint64_t seed)
     rocket_ = world_->scene().findTemplate("Rocket");
     walker_ = world_->scene().findTemplate("Walker");
     if (!rocket_ || !walker_) throw engine::EngineError("stress.json lacks Rocket or Walker");
-
-    enemies_.reserve(static_cast<std::size_t>(target_));
+    if (liveEnemies() != 0) throw engine::EngineError("stress.json places enemies of its own");
 }
 
 StressBattle::~StressBattle() = default;
@@ -59,7 +58,11 @@ void StressBattle::spawn(float y) {
     engine::GameObject& enemy =
         world_->scene().clone(kind, {across(random_), y, 0}, engine::Quat::aroundZ(90));
     enemy.require<battle::enemyHealth>().speed *= pace(random_);
-    enemies_.push_back(enemy.ref());
+}
+
+long long StressBattle::liveEnemies() const {
+    // Compacted at the end of every frame: between frames its entries are the live enemies.
+    return static_cast<long long>(world_->scene().behavioursOf<battle::enemyHealth>().size());
 }
 
 void StressBattle::spawnFirstComers() {
@@ -67,17 +70,12 @@ void StressBattle::spawnFirstComers() {
     // Their share of the N so far, less those already made: every frame a few.
     const auto due = static_cast<long long>(target_) * framesRun_ / kSpawnFrames;
     std::uniform_real_distribution<float> height(kColumnBottom, columnTop());
-    while (static_cast<long long>(enemies_.size()) < due)
+    for (; fielded_ < due; ++fielded_)
         spawn(height(random_));
 }
 
 void StressBattle::refill() {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < enemies_.size(); ++i)
-        if (enemies_[i]) enemies_[kept++] = std::move(enemies_[i]);
-    const auto missing = enemies_.size() - kept;
-    enemies_.resize(kept);
-    for (std::size_t i = 0; i < missing; ++i)
+    for (long long missing = fielded_ - liveEnemies(); missing > 0; --missing)
         spawn(columnTop());
 }
 
@@ -108,7 +106,7 @@ StressCensus StressBattle::census() const {
         }
     }
     c.bodies = scene.physics().bodyCount();
-    c.behaviours = scene.behaviours().size();
+    c.behaviours = scene.behaviourCount();
     return c;
 }
 

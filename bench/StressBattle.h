@@ -11,12 +11,14 @@
 // crashes is replaced at the column's top after the frame, so the count holds at N and the
 // column stays even. A quarter of them are walkers that stop at the line and shoot; the rest
 // are rockets that crash into the base.
+//
+// The replacements stand for a spawner's clones and are part of the frame; how many are due is
+// read from the scene's list of enemies, which the engine keeps anyway, instead of a walk over
+// a handle of every enemy, which the game's spawner does not do (it keeps no list of them).
 #include <cstdint>
 #include <memory>
 #include <random>
-#include <vector>
 
-#include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
@@ -31,7 +33,7 @@ struct StressCensus {
     int projectiles = 0;         ///< objects with a collider on the "Projectile" layer
     int objects = 0;             ///< scene roots of any kind (effects and coins included)
     std::size_t bodies = 0;      ///< Box2D bodies
-    std::size_t behaviours = 0;  ///< entries of the scene's behaviour list, walked every phase
+    std::size_t behaviours = 0;  ///< behaviours of the scene's objects
 };
 
 class StressBattle {
@@ -66,16 +68,18 @@ class StressBattle {
     void spawn(float y);
     void refill();
     void spawnFirstComers();
+    /// Enemies in the scene, their removals of the last frame counted out.
+    long long liveEnemies() const;
 
     int target_;
     std::mt19937 random_;
     engine::Registry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
     std::unique_ptr<engine::World> world_;
-    std::vector<engine::ObjectRef> enemies_;
     const engine::GameObject* rocket_ = nullptr;
     const engine::GameObject* walker_ = nullptr;
     int spawned_ = 0;
+    long long fielded_ = 0;  // the enemies kept in the field: the share of N come so far
     int framesRun_ = 0;
 };
 

@@ -277,7 +277,9 @@ void Scene::OrderedList::remove(std::uint64_t serial) {
 }
 
 void Scene::OrderedList::clearAt(std::size_t i) {
+    if (!items_[i]) return;
     items_[i] = nullptr;
+    ++nulls_;
     if (!hasNulls_ || i < firstNull_) firstNull_ = i;
     hasNulls_ = true;
 }
@@ -295,6 +297,11 @@ void Scene::OrderedList::compact() {
     items_.resize(kept);
     serials_.resize(kept);
     hasNulls_ = false;
+    nulls_ = 0;
+}
+
+void Scene::OrderedList::compactWhenSparse() {
+    if (nulls_ * 8 >= items_.size()) compact();
 }
 
 void Scene::registerComponent(Component& c) {
@@ -605,7 +612,11 @@ void Scene::destroyNow(GameObject& object) {
 }
 
 void Scene::compact() {
-    behaviours_.compact();
+    // No phase walks the list of every behaviour, and it holds several times the entries of
+    // the walked lists: squeezed every frame, its tail after the first gap (on average half of
+    // ninety thousand entries in a battle of ten thousand enemies) went through the cache for
+    // a few gaps.
+    behaviours_.compactWhenSparse();
     awaitingFirstFrame_.compact();
     frameTicked_.compact();
     physicsTicked_.compact();

@@ -77,8 +77,11 @@ class Scene {
     void processDestructions();
 
     /// Every behaviour of the scene's objects in load/creation order (templates excluded).
-    /// Entries of destroyed behaviours are nullptr until compacted at the frame's end.
+    /// Entries of destroyed behaviours are nullptr until compacted, at the end of a frame that
+    /// finds them an eighth of the list or more.
     const std::vector<Component*>& behaviours() const { return behaviours_.items(); }
+    /// The entries of behaviours() that are not nullptr.
+    std::size_t behaviourCount() const { return behaviours_.live(); }
     /// The behaviours of type T or derived from it, as behaviours() would list them (nullptr
     /// entries included). The list is made on the first ask and kept up to date as behaviours
     /// come and go, so a look-up by type costs one step per behaviour of that type instead of
@@ -123,7 +126,10 @@ class Scene {
         void remove(std::uint64_t serial);
         void clearAt(std::size_t i);
         void compact();
+        /// compact() once the nulls are at least an eighth of the entries.
+        void compactWhenSparse();
         std::size_t size() const { return items_.size(); }
+        std::size_t live() const { return items_.size() - nulls_; }
         Component* operator[](std::size_t i) const { return items_[i]; }
         const std::vector<Component*>& items() const { return items_; }
 
@@ -132,6 +138,7 @@ class Scene {
         std::vector<std::uint64_t> serials_;
         bool hasNulls_ = false;
         std::size_t firstNull_ = 0;  // while hasNulls_: entries before it are all there
+        std::size_t nulls_ = 0;
     };
     /// Whether behaviours are of a type (a cast), asked once per behaviour class (its number
     /// from Scene::classOf): the answer is the same for every behaviour of a class.

@@ -227,16 +227,16 @@ struct alignas(64) PhysicsBody {
     bool sole : 1 = false;
     bool soleCircle : 1 = false;
     bool soleCentred : 1 = false;    // its shape's centre is the body's origin
+    bool hasRigidBody : 1 = false;   // as of `componentsSeen` (see rigidBody)
     std::uint8_t soleLayer : 4 = 0;  // its filter's layer
     std::uint16_t solidMeets = 0;    // the layers its enabled solid fixtures meet
     float appliedAngle = 0;          // radians, of appliedRotation
     std::uint32_t queueIndex = 0;    // its entry in Impl::changed while `queued`
     int soleProxyId = b2BroadPhase::e_nullProxy;
     b2Body* body = nullptr;
-    // The object's RigidBody as of `componentsSeen` behaviours on it. An object only ever
-    // gains behaviours (until it goes, and its body with it), so an unchanged count means an
-    // unchanged answer.
-    RigidBody* rigidBody = nullptr;
+    // The RigidBody's velocity, kept here by its setter and the carry-out, so that a step
+    // need not read the behaviour: ten thousand walking enemies have one.
+    Vec2 velocity;
     Vec2 appliedPosition;
     Vec2 steppedPosition;  // appliedPosition as of the last step
     // Told by the mover (a scene root's new position), so that the carry-in need not read the
@@ -250,6 +250,10 @@ struct alignas(64) PhysicsBody {
     std::vector<Fixture*> fixtures;
     Quat appliedRotation;
     b2Rot appliedRot;  // of appliedAngle
+    // The object's RigidBody as of `componentsSeen` behaviours on it. An object only ever
+    // gains behaviours (until it goes, and its body with it), so an unchanged count means an
+    // unchanged answer.
+    RigidBody* rigidBody = nullptr;
     std::size_t componentsSeen = 0;
     std::uint64_t serial = 0;    // creation order, the order every carry-in goes in
     std::size_t orderIndex = 0;  // its entry in Impl::order
@@ -260,9 +264,18 @@ struct PhysicsWorld::Impl {
         const std::size_t count = b.object->components().size();
         if (count != b.componentsSeen) {
             b.rigidBody = b.object->get<RigidBody>();
+            b.hasRigidBody = b.rigidBody != nullptr;
+            // Its fields were set before it had a body to tell (scene files, clones).
+            if (b.rigidBody) b.velocity = b.rigidBody->velocity();
             b.componentsSeen = count;
         }
         return b.rigidBody;
+    }
+
+    /// What the step left of a moving body's velocity, in the behaviour and in the record.
+    static void writeBackVelocity(PhysicsBody& b, Vec2 velocity) {
+        b.rigidBody->velocity_ = velocity;
+        b.velocity = velocity;
     }
 
     explicit Impl(const PhysicsWorld& owner) : owner(owner) { world.SetContactListener(&recorder); }
@@ -722,12 +735,12 @@ struct PhysicsWorld::Impl {
             if (b->body->GetType() != b2_dynamicBody) continue;
             // Up to date: behaviours added since the last step left the type stale, and the
             // carry-in just looked again.
-            if (RigidBody* rb = b->rigidBody) {
-                if (!physics_limits::sane(rb->velocity, physics_limits::kMaxSpeed)) {
+            if (b->hasRigidBody) {
+                if (!physics_limits::sane(b->velocity, physics_limits::kMaxSpeed)) {
                     refuse(*b, "its velocity is not finite or too large");
                     continue;
                 }
-                carryInVelocity(*b, rb->velocity, dt);
+                carryInVelocity(*b, b->velocity, dt);
             }
             if (!b->ahead) steppedFree.push_back(b);
         }
@@ -779,7 +792,7 @@ struct PhysicsWorld::Impl {
     /// found it: no behaviour comes or goes during a step.
     void carryOut() {
         for (PhysicsBody* b : zeroedAfterStep)
-            b->rigidBody->velocity = {};
+            writeBackVelocity(*b, {});
         zeroedAfterStep.clear();
         for (PhysicsBody* b : steppedFree) {
             GameObject& o = *b->object;
@@ -791,7 +804,7 @@ struct PhysicsWorld::Impl {
                 // Read back, so that a parent's rounding does not look like a move by game code.
                 b->appliedPosition = o.position().xy();
             }
-            if (b->rigidBody) b->rigidBody->velocity = fromB2(b->body->GetLinearVelocity());
+            if (b->hasRigidBody) writeBackVelocity(*b, fromB2(b->body->GetLinearVelocity()));
         }
         steppedFree.clear();
     }
@@ -871,6 +884,12 @@ void PhysicsWorld::bodyChanged(PhysicsBody& body, bool behavioursAdded) {
 
 void PhysicsWorld::bodyMoved(PhysicsBody& body, const Vec3* position) {
     impl_->markChanged(body, false, true, position);
+}
+
+void PhysicsWorld::velocitySet(const RigidBody& rb) {
+    // A RigidBody the body has not seen yet is read when the step looks at the type again.
+    PhysicsBody* b = rb.object().body_;
+    if (b && b->rigidBody == &rb) b->velocity = rb.velocity();
 }
 
 std::vector<PhysicsWorld::Contact> PhysicsWorld::step(float dt) {

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Collider;
+class RigidBody;
 struct PhysicsBody;
 
 class PhysicsWorld {
@@ -48,6 +49,8 @@ class PhysicsWorld {
     /// rotation, scale, layer and colliders are as last told. `position`: the object's new
     /// world position, where the caller has it at hand.
     void bodyMoved(PhysicsBody& body, const Vec3* position = nullptr);
+    /// Called by RigidBody::setVelocity.
+    void velocitySet(const RigidBody& rb);
 
     // --- stepping (called by the World) ---------------------------------------------------
     /// Whether a body that game code moves by its position is handed that move as a lead

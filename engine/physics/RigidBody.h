@@ -11,8 +11,15 @@ namespace engine {
 class RigidBody : public Component {
     ENGINE_COMPONENT(RigidBody)
   public:
-    Vec2 velocity;
-    void reflect(FieldVisitor& f) override { f.field("velocity", velocity); }
+    const Vec2& velocity() const { return velocity_; }
+    /// Tells the physics world, as the transform setters do: a step reads every moving body's
+    /// velocity from its own record of the body, not from the behaviour.
+    void setVelocity(Vec2 velocity);
+    void reflect(FieldVisitor& f) override { f.field("velocity", velocity_); }
+
+  private:
+    friend class PhysicsWorld;  // the step's own result, written back
+    Vec2 velocity_;
 };
 
 }  // namespace engine

@@ -148,13 +148,13 @@ TEST_F(ProjectileTest, BulletChasesItsTarget) {
     auto& b = fire<Bullet>("Bullet", {0, 0, 0});
     b.SetTarget(enemyObject("Target").ref(), 1, 5);
     step(3);
-    EXPECT_NEAR(b.rb->velocity.x, 0, 1e-4);
-    EXPECT_NEAR(b.rb->velocity.y, 5, 1e-4);
+    EXPECT_NEAR(b.rb->velocity().x, 0, 1e-4);
+    EXPECT_NEAR(b.rb->velocity().y, 5, 1e-4);
     EXPECT_NEAR(b.object().eulerAngles().z, 90, 1e-3);
     enemyObject("Target").setPosition({4, 0, 0});
     step(2);
-    EXPECT_GT(b.rb->velocity.x, 4.9f);  // turned toward the moved target
-    EXPECT_NEAR(b.object().eulerAngles().z, headingDegrees(b.rb->velocity), 1e-2);
+    EXPECT_GT(b.rb->velocity().x, 4.9f);  // turned toward the moved target
+    EXPECT_NEAR(b.object().eulerAngles().z, headingDegrees(b.rb->velocity()), 1e-2);
 }
 
 TEST_F(ProjectileTest, BulletFliesOnAfterItsTargetDiesAndHitsTheNextEnemy) {
@@ -163,7 +163,7 @@ TEST_F(ProjectileTest, BulletFliesOnAfterItsTargetDiesAndHitsTheNextEnemy) {
     auto& b = fire<Bullet>("Bullet", {6, 0, 0});
     b.SetTarget(enemyObject("Bystander").ref(), 3, 6);
     step(5);
-    const engine::Vec2 velocity = b.rb->velocity;
+    const engine::Vec2 velocity = b.rb->velocity();
     const float facing = b.object().eulerAngles().z;
     scene().destroy(enemyObject("Bystander"));
     // Another enemy stands in the way further up.
@@ -171,7 +171,7 @@ TEST_F(ProjectileTest, BulletFliesOnAfterItsTargetDiesAndHitsTheNextEnemy) {
         scene().clone(enemyObject("Target"), {6, 9, 0}, engine::Quat::identity());
     step(5);
     EXPECT_FALSE(b.target);
-    expectSameVelocity(b.rb->velocity, velocity);
+    expectSameVelocity(b.rb->velocity(), velocity);
     EXPECT_FLOAT_EQ(b.object().eulerAngles().z, facing);
     runFor(2);
     EXPECT_EQ(next.require<enemyHealth>().hitPoints, 7);
@@ -323,7 +323,7 @@ TEST_F(ProjectileTest, FragmentKeepsItsTemplatesDamageAndSpeed) {
     EXPECT_FLOAT_EQ(f.bulletSpeed, 2);
     EXPECT_EQ(f.target, enemyObject("Target").ref());
     step(3);
-    EXPECT_NEAR(f.rb->velocity.y, 2, 1e-4);
+    EXPECT_NEAR(f.rb->velocity().y, 2, 1e-4);
     EXPECT_NEAR(f.object().eulerAngles().z, 0, 1e-3);  // chases without turning
 }
 
@@ -356,12 +356,12 @@ TEST_F(ProjectileTest, FragmentWithoutTargetKeepsItsLastVelocity) {
     auto& f = fire<BulletSmall>("BulletSmall", {-3, -3, 0});
     f.target = enemyObject("Bystander").ref();
     step(3);
-    const engine::Vec2 velocity = f.rb->velocity;
+    const engine::Vec2 velocity = f.rb->velocity();
     EXPECT_GT(velocity.length(), 1.9f);
     scene().destroy(enemyObject("Bystander"));
     step(5);
     EXPECT_FALSE(f.target);
-    expectSameVelocity(f.rb->velocity, velocity);
+    expectSameVelocity(f.rb->velocity(), velocity);
 }
 
 TEST_F(ProjectileTest, ProjectileAtItsTargetsPointGetsNoVelocity) {
@@ -369,9 +369,9 @@ TEST_F(ProjectileTest, ProjectileAtItsTargetsPointGetsNoVelocity) {
     auto& b = fire<Bullet>("Bullet", {0, 6, 0});
     b.SetTarget(enemyObject("Target").ref(), 1, 5);
     EXPECT_NEAR(b.object().eulerAngles().z, 0, 1e-4);
-    b.rb->velocity = {3, 3};
+    b.rb->setVelocity({3, 3});
     b.onPhysicsTick();
-    EXPECT_EQ(b.rb->velocity, (engine::Vec2{0, 0}));
+    EXPECT_EQ(b.rb->velocity(), (engine::Vec2{0, 0}));
 }
 
 }  // namespace

@@ -168,11 +168,11 @@ TEST_F(SplinterShell, FliesOnWhenItsTargetIsGoneAndBurstsOnTheNextEnemy) {
     engine::GameObject& next = livingEnemy({0, 5, 0}, 10);
     auto& shell = fire({0, 0, 0}, chased.ref(), 3);
     step(8, kDt);
-    const engine::Vec2 velocity = shell.rb->velocity;
+    const engine::Vec2 velocity = shell.rb->velocity();
     EXPECT_NEAR(velocity.y, 5, 1e-4f);
     scene().destroy(chased);
     step(8, kDt);
-    EXPECT_EQ(shell.rb->velocity, velocity);
+    EXPECT_EQ(shell.rb->velocity(), velocity);
     const auto made = burst();
     EXPECT_EQ(hitPoints(next), 7);
     ASSERT_EQ(made.size(), 1u);

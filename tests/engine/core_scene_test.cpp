@@ -262,6 +262,29 @@ TEST_F(SceneTest, DestructionTakesEffectAfterTheStepAndEmptiesEveryHandle) {
     DestroyWatcher::journal = nullptr;
 }
 
+// The full behaviour list is walked by no phase, so its gaps wait until they are an eighth of
+// it; the count and the walked lists never show them.
+TEST_F(SceneTest, TheFullBehaviourListKeepsItsGapsUntilTheyAreAnEighthOfIt) {
+    constexpr int kShots = 16;
+    buildScene([](engine::Scene& s) {
+        for (int i = 0; i < kShots; ++i)
+            s.create("Shot" + std::to_string(i)).add<Linker>();
+    });
+    const struct {
+        int destroyed;  // in all, one more each row
+        std::size_t entries;
+    } rows[] = {{1, kShots}, {2, kShots - 2}, {3, kShots - 2}};
+    for (const auto& row : rows) {
+        scene().destroy(scene().require("Shot" + std::to_string(row.destroyed - 1)));
+        step(1);
+        EXPECT_EQ(scene().behaviours().size(), row.entries) << row.destroyed << " destroyed";
+        EXPECT_EQ(scene().behaviourCount(), static_cast<std::size_t>(kShots - row.destroyed));
+        EXPECT_EQ(scene().behavioursOf<Linker>().size(),
+                  static_cast<std::size_t>(kShots - row.destroyed))
+            << "a walked list is compacted every frame";
+    }
+}
+
 TEST_F(SceneTest, WorkDoneInsideOnDestroyNeverOutlivesTheObject) {
     buildScene([](engine::Scene& s) {
         auto& fx = s.createTemplate("Explosion");

@@ -207,14 +207,14 @@ TEST_F(CarryIn, AQuerySeesAnObjectPutBackWhereItWasBeforeAStep) {
         GameObject& o = s.create("Shot");
         o.setLayer(kEnemyLayer);
         o.add<CircleCollider>().setRadius(0.05f);
-        o.add<engine::RigidBody>().velocity = {10, 0};
+        o.add<engine::RigidBody>().setVelocity({10, 0});
     });
     ASSERT_TRUE(found({0, 0}));
     step(1, 0.02f);  // one tick: 0.2 to the right
     GameObject& shot = scene().require("Shot");
     ASSERT_NEAR(shot.position().x, 0.2f, 1e-4f);
     shot.setPosition({0, 0, 0});  // no query in between
-    shot.require<engine::RigidBody>().velocity = {};
+    shot.require<engine::RigidBody>().setVelocity({});
     EXPECT_TRUE(found({0, 0}));
     EXPECT_FALSE(found({0.2f, 0}));
 }
@@ -295,4 +295,49 @@ TEST_F(CarryIn, AMoveReachesTheBodiesBelowWhereverTheyCameFrom) {
     top.setLocalPosition({0, 12, 0});
     EXPECT_TRUE(found({0, 12}));
     EXPECT_TRUE(found({6, 0}));
+}
+
+// The step takes a moving body's velocity from the physics world's own record, kept by the
+// setter: whenever and however the velocity was given, the next tick moves the body by it.
+TEST_F(CarryIn, AVelocityGivenAtAnyMomentMovesTheBodyAtTheNextTick) {
+    struct VelocityCase {
+        const char* label;
+        GameObject& (*give)(Scene& scene);  // returns the moving object, with velocity (5, 0)
+    };
+    const VelocityCase cases[] = {
+        {"set on a body already stepped",
+         [](Scene& s) -> GameObject& {
+             GameObject& o = s.require("Shot");
+             o.require<engine::RigidBody>().setVelocity({5, 0});
+             return o;
+         }},
+        {"a RigidBody added to a standing body, its velocity set at once",
+         [](Scene& s) -> GameObject& {
+             GameObject& o = s.require("Post");
+             o.add<engine::RigidBody>().setVelocity({5, 0});
+             return o;
+         }},
+        {"a clone of a template whose RigidBody has it",
+         [](Scene& s) -> GameObject& {
+             return s.clone(*s.findTemplate("Template"), {0, -3, 0}, Quat::identity());
+         }},
+    };
+    for (const VelocityCase& c : cases) {
+        buildScene([](Scene& s) {
+            GameObject& shot = s.create("Shot");
+            shot.add<CircleCollider>().setRadius(0.05f);
+            shot.add<engine::RigidBody>();
+            GameObject& post = s.create("Post");  // apart: a solid contact would stop them
+            post.setLocalPosition({0, 3, 0});
+            post.add<CircleCollider>().setRadius(0.05f);
+            GameObject& t = s.createTemplate("Template");
+            t.add<CircleCollider>().setRadius(0.05f);
+            t.add<engine::RigidBody>().setVelocity({5, 0});
+        });
+        step(1, 0.02f);
+        GameObject& moving = c.give(scene());
+        step(1, 0.02f);  // one tick
+        EXPECT_NEAR(moving.position().x, 0.1f, 1e-4f) << c.label;
+        EXPECT_EQ(moving.require<engine::RigidBody>().velocity(), (Vec2{5, 0})) << c.label;
+    }
 }

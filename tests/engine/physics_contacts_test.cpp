@@ -38,7 +38,7 @@ class StopAtMarker : public engine::Component {
     void onContactBegin(Collider& other) override {
         if (other.object().tag != "stop") return;
         object().require<Collider>().setTrigger(true);
-        object().require<RigidBody>().velocity = {};
+        object().require<RigidBody>().setVelocity({});
     }
 };
 
@@ -71,7 +71,7 @@ GameObject& circle(Scene& s, const std::string& name, Vec2 at, bool trigger, flo
 
 GameObject& mover(Scene& s, const std::string& name, Vec2 at, Vec2 velocity, bool trigger) {
     GameObject& o = circle(s, name, at, trigger, 0.25f);
-    o.add<RigidBody>().velocity = velocity;
+    o.add<RigidBody>().setVelocity(velocity);
     return o;
 }
 
@@ -159,8 +159,8 @@ TEST_F(PhysicsContacts, ABodyCarriesItsVelocityAndWritesItsPositionBack) {
     // Whole physics ticks only, so within one tick of the exact path.
     EXPECT_NEAR(m.position().x, 4.0f, 3 * engine::Time::kPhysicsTick + 1e-4f);
     EXPECT_NEAR(m.position().y, 1.0f, 1 * engine::Time::kPhysicsTick + 1e-4f);
-    EXPECT_FLOAT_EQ(m.require<RigidBody>().velocity.x, 3);
-    EXPECT_FLOAT_EQ(m.require<RigidBody>().velocity.y, -1);
+    EXPECT_FLOAT_EQ(m.require<RigidBody>().velocity().x, 3);
+    EXPECT_FLOAT_EQ(m.require<RigidBody>().velocity().y, -1);
 }
 
 // --- silence -------------------------------------------------------------------------------

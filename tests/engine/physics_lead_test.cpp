@@ -125,7 +125,7 @@ class PlacedBodiesLead : public testing_support::WorldFixture {
             auto& c = shot.add<CircleCollider>();
             c.setRadius(0.05f);
             c.setTrigger(true);
-            shot.add<engine::RigidBody>().velocity = {3.0f + 0.5f * i, 0.2f * i};
+            shot.add<engine::RigidBody>().setVelocity({3.0f + 0.5f * i, 0.2f * i});
             hear(shot, heard);
         }
         GameObject& wall = s.create("Wall");

@@ -152,7 +152,7 @@ const RunTimeCase kRunTime[] = {
      }},
     {"velocity_infinite",
      [](engine::GameObject& o) {
-         o.require<engine::RigidBody>().velocity = {kInf, 0};
+         o.require<engine::RigidBody>().setVelocity({kInf, 0});
      }},
     {"box_size_overflows",
      [](engine::GameObject& o) {
@@ -168,11 +168,11 @@ TEST_P(RunTimeSpoil, TakesTheBodyOutWithOneWarningAndTheRestPlaysOn) {
     buildScene([&](engine::Scene& s) {
         body = &s.create("Body");
         body->add<engine::BoxCollider>();
-        body->add<engine::RigidBody>().velocity = {1, 0};
+        body->add<engine::RigidBody>().setVelocity({1, 0});
         engine::GameObject& other = s.create("Other");
         other.setLocalPosition({5, 0, 0});
         other.add<engine::CircleCollider>();
-        other.add<engine::RigidBody>().velocity = {0, 1};
+        other.add<engine::RigidBody>().setVelocity({0, 1});
     });
     step(2);
     ASSERT_EQ(scene().physics().bodyCount(), 2u);
