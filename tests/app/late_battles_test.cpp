@@ -4,6 +4,7 @@
 // exactly as their files say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -163,9 +164,11 @@ TEST_F(LateBattles, EachBattlePastTenHasMoreHitPointsAndMoreEnemies) {
             EXPECT_EQ(played.hitPoints.at(kind), sent.count(kind) ? scaled : designedHitPoints)
                 << kind;
         }
-        // The hazard comes more often by its own rate.
+        // The hazard comes more often by its own rate, up to its last growing battle.
         const meta::LateBattleScaling& hazard = scaling("HazardScaling");
-        EXPECT_FLOAT_EQ(hazard.enemiesFactor, 1 + hazard.enemiesPerBattle * n);
+        const float grown =
+            std::min(n, static_cast<float>(hazard.enemiesGrowUntilBattle - hazard.fromBattle));
+        EXPECT_FLOAT_EQ(hazard.enemiesFactor, 1 + hazard.enemiesPerBattle * grown);
         EXPECT_GT(hazard.enemiesFactor, s.enemiesFactor);
         EXPECT_EQ(played.warheadHitPoints,
                   std::lround(files.warheadHitPoints * hazard.hitPointsFactor));
@@ -185,21 +188,25 @@ TEST_F(LateBattles, EachBattlePastTenHasMoreHitPointsAndMoreEnemies) {
     }
 }
 
-// Debris takes a fixed share of the hull however strong the tanks are, so a hazard that came
-// ever more often would end the campaign in a battle nobody can win.
-TEST_F(LateBattles, PastBattleTwentyTheHazardComesNoMoreOftenButGrowsTougher) {
+// Debris takes a fixed share of the hull however strong the tanks are, and both the hazard and
+// set-up 8's stream send it, so a late battle whose spawners came ever more often would end
+// the campaign in a battle nobody can win.
+TEST_F(LateBattles, PastBattleTwentyNoSpawnerComesMoreOftenButTheEnemiesGrowTougher) {
     playBattle(20);
-    const float rateAtTwenty = scaling("HazardScaling").enemiesFactor;
-    const float hitPointsAtTwenty = scaling("HazardScaling").hitPointsFactor;
-    const std::vector<float> intervalsAtTwenty = now().intervals.at(kHazard);
+    const float hazardRate = scaling("HazardScaling").enemiesFactor;
+    const float hazardHitPoints = scaling("HazardScaling").hitPointsFactor;
+    const float streamRate = scaling().enemiesFactor;
+    const float streamHitPoints = scaling().hitPointsFactor;
+    const std::vector<float> hazardIntervals = now().intervals.at(kHazard);
     for (int battle : {21, 30}) {
         SCOPED_TRACE("battle " + std::to_string(battle));
         playBattle(battle);
         const meta::LateBattleScaling& hazard = scaling("HazardScaling");
-        EXPECT_FLOAT_EQ(hazard.enemiesFactor, rateAtTwenty);
-        EXPECT_EQ(now().intervals.at(kHazard), intervalsAtTwenty);
-        EXPECT_GT(hazard.hitPointsFactor, hitPointsAtTwenty);
-        EXPECT_GT(scaling().enemiesFactor, 1 + scaling().enemiesPerBattle * 10);
+        EXPECT_FLOAT_EQ(hazard.enemiesFactor, hazardRate);
+        EXPECT_EQ(now().intervals.at(kHazard), hazardIntervals);
+        EXPECT_GT(hazard.hitPointsFactor, hazardHitPoints);
+        EXPECT_FLOAT_EQ(scaling().enemiesFactor, streamRate);
+        EXPECT_GT(scaling().hitPointsFactor, streamHitPoints);
     }
 }
 

@@ -97,7 +97,7 @@ TEST_F(Relief, ADefeatCountsOnceAndSaysWhatTheNextAttemptBrings) {
     step();
     EXPECT_EQ(storedDefeats(), 2);
     EXPECT_EQ(label("Canvas/Defeat/Panel/Relief"),
-              "Next attempt: enemies have 20% fewer hit points");
+              "Next attempt: enemies have 70% fewer hit points");
     // Shown again in the same scene load: still the same battle.
     at("Canvas/Defeat").setActive(false);
     at("Canvas/Defeat").setActive(true);
@@ -109,7 +109,7 @@ TEST_F(Relief, ADefeatCountsOnceAndSaysWhatTheNextAttemptBrings) {
     step(3);
     EXPECT_TRUE(shown("Battles/Battle3"));
     EXPECT_EQ(relief().defeats, 2);
-    EXPECT_FLOAT_EQ(relief().hitPointsFactor, 0.8f);
+    EXPECT_FLOAT_EQ(relief().hitPointsFactor, 0.3f);
 }
 
 TEST_F(Relief, AVictoryEndsTheRunOfDefeats) {
