@@ -118,7 +118,7 @@ void GameObject::placementChanged(bool positionOnly) const {
     if (body_) {
         if (positionOnly)
             // A root's local position is its world position.
-            scene_->physics().bodyMoved(*this, parent_ ? nullptr : &localPosition_);
+            scene_->physics().bodyMoved(*body_, parent_ ? nullptr : &localPosition_);
         else
             scene_->physics().bodyChanged(*body_, false);
     }

@@ -1,7 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, parent and children, transform, behaviours.
 // Objects are created and destroyed only through their Scene.
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,14 +30,11 @@ class alignas(64) GameObject {
     // physics world of its own body only, without a walk of its children.
     mutable int bodiesBelow_ = 0;
     Quat localRotation_;
-    // Where the physics world keeps this object's body in its walk, so that a move is told
-    // without reading the body's record, which has mostly left the cache by then.
-    std::uint32_t bodySlot_ = 0;
-    bool activeSelf_ : 1 = true;
-    bool activeInScene_ : 1 = false;
-    bool template_ : 1 = false;
-    bool destroyRequested_ : 1 = false;
-    bool dead_ : 1 = false;  // being destroyed or discarded: never active again
+    bool activeSelf_ = true;
+    bool activeInScene_ = false;
+    bool template_ = false;
+    bool destroyRequested_ = false;
+    bool dead_ = false;  // being destroyed or discarded: never active again
 
   public:
     GameObject(Scene& scene, std::string name);

@@ -259,19 +259,6 @@ struct alignas(64) PhysicsBody {
     std::size_t orderIndex = 0;  // its entry in Impl::order
 };
 
-namespace {
-
-/// A move told since its body's last carry-in. It is kept beside the body's record instead of
-/// in it, in the same order, so that telling it (ten thousand walking enemies a frame) does
-/// not bring the record into the cache: the walk before the next step reads it with the record.
-struct PendingMove {
-    enum State : std::uint8_t { kNone, kMoved, kMovedTo };
-    Vec2 to;  // the object's new world position, when kMovedTo
-    State state = kNone;
-};
-
-}  // namespace
-
 struct PhysicsWorld::Impl {
     static RigidBody* rigidBodyOf(PhysicsBody& b) {
         const std::size_t count = b.object->components().size();
@@ -301,10 +288,6 @@ struct PhysicsWorld::Impl {
     // concern every moving body.
     std::vector<PhysicsBody*> order;
     std::size_t gone = 0;  // entries of `order` whose body is gone
-    // The moves told since each body's last carry-in, entry for entry with `order`, and the
-    // entries set since they were last taken (for the queries, which take them all).
-    std::vector<PendingMove> moves;
-    std::vector<std::uint32_t> movedSlots;
     // The bodies told of a change since their last carry-in (nullptr: gone since).
     std::vector<PhysicsBody*> changed;
     // The body whose object the carry-out is writing to: that write is no change to carry in.
@@ -338,50 +321,18 @@ struct PhysicsWorld::Impl {
         return f;
     }
 
-    void markChanged(PhysicsBody& b, bool behaviours) {
+    void markChanged(PhysicsBody& b, bool behaviours, bool positionOnly = false,
+                     const Vec3* movedTo = nullptr) {
         if (&b == writingBack) return;
-        b.onlyMoved = false;
-        b.movedToKnown = false;
+        b.onlyMoved = b.placementStale ? b.onlyMoved && positionOnly : positionOnly;
+        b.movedToKnown = positionOnly && movedTo;
+        if (movedTo) b.movedTo = movedTo->xy();
         b.placementStale = true;
         b.typeStale |= behaviours;
-        queue(b);
-    }
-
-    void queue(PhysicsBody& b) {
         if (b.queued) return;
         b.queued = true;
         b.queueIndex = static_cast<std::uint32_t>(changed.size());
         changed.push_back(&b);
-    }
-
-    void noteMove(const GameObject& o, const Vec3* movedTo) {
-        if (o.body_ == writingBack) return;
-        PendingMove& move = moves[o.bodySlot_];
-        if (move.state == PendingMove::kNone) movedSlots.push_back(o.bodySlot_);
-        move.state = movedTo ? PendingMove::kMovedTo : PendingMove::kMoved;
-        if (movedTo) move.to = movedTo->xy();
-    }
-
-    /// Writes a pending move into the body's record, as if it had been told there: the body
-    /// stays a move only if every change since its last carry-in was one.
-    static void takeMove(PhysicsBody& b, PendingMove& move) {
-        b.onlyMoved = !b.placementStale || b.onlyMoved;
-        b.movedToKnown = move.state == PendingMove::kMovedTo;
-        if (b.movedToKnown) b.movedTo = move.to;
-        b.placementStale = true;
-        move.state = PendingMove::kNone;
-    }
-
-    /// Before a query: every pending move goes into its record and the changed list.
-    void takeMoves() {
-        for (const std::uint32_t slot : movedSlots) {
-            PendingMove& move = moves[slot];
-            // Cleared when its body went.
-            if (move.state == PendingMove::kNone) continue;
-            takeMove(*order[slot], move);
-            queue(*order[slot]);
-        }
-        movedSlots.clear();
     }
 
     PhysicsBody& bodyFor(GameObject& o) {
@@ -408,9 +359,7 @@ struct PhysicsWorld::Impl {
         b.serial = nextSerial++;
         b.orderIndex = order.size();
         order.push_back(&b);
-        moves.emplace_back();
         o.body_ = &b;
-        o.bodySlot_ = static_cast<std::uint32_t>(b.orderIndex);
         o.countBodiesAbove(1);
         bodies.emplace(&o, std::move(record));
         return b;
@@ -420,7 +369,6 @@ struct PhysicsWorld::Impl {
         if (&b == owedPlacement) setTransform(b, b.appliedPosition);
         world.DestroyBody(b.body);
         order[b.orderIndex] = nullptr;
-        moves[b.orderIndex].state = PendingMove::kNone;
         ++gone;
         if (b.queued) changed[b.queueIndex] = nullptr;
         b.object->body_ = nullptr;
@@ -434,16 +382,12 @@ struct PhysicsWorld::Impl {
         constexpr std::size_t kSmallest = 32;
         if (gone < kSmallest || gone * 8 < order.size()) return;
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            PhysicsBody* b = order[i];
+        for (PhysicsBody* b : order) {
             if (!b) continue;
             b->orderIndex = kept;
-            b->object->bodySlot_ = static_cast<std::uint32_t>(kept);
-            moves[kept] = moves[i];
             order[kept++] = b;
         }
         order.resize(kept);
-        moves.resize(kept);
         gone = 0;
     }
 
@@ -733,22 +677,14 @@ struct PhysicsWorld::Impl {
     /// calls in the same order on every run. A query leaves a pending type change for the
     /// step.
     void carryInChanged(bool beforeStep) {
-        if (changed.empty() && movedSlots.empty()) return;
+        if (changed.empty()) return;
         // Many changed (every walking enemy since the last query or step): a walk over every
-        // body in creation order costs less than putting the list in that order, and takes
-        // each pending move just before the carry-in reads the same record. A body that
+        // body in creation order costs less than putting the list in that order. A body that
         // refuse() takes out on the way is nulled in both lists.
-        if ((changed.size() + movedSlots.size()) * 4 >= order.size()) {
-            for (std::size_t i = 0; i < order.size(); ++i) {
-                PhysicsBody* b = order[i];
-                if (!b) continue;
-                const bool moved = moves[i].state != PendingMove::kNone;
-                if (moved) takeMove(*b, moves[i]);
-                if (moved || b->queued) carryIn(*b, beforeStep);
-            }
-            movedSlots.clear();
+        if (changed.size() * 4 >= order.size()) {
+            for (PhysicsBody* b : order)
+                if (b && b->queued) carryIn(*b, beforeStep);
         } else {
-            takeMoves();
             std::erase(changed, nullptr);
             std::sort(
                 changed.begin(), changed.end(),
@@ -790,10 +726,8 @@ struct PhysicsWorld::Impl {
     /// over ten thousand bodies costs far less in memory traffic than three.
     void carryInBeforeStep(float dt) {
         squeezeOrder();
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            PhysicsBody* b = order[i];
+        for (PhysicsBody* b : order) {
             if (!b) continue;
-            if (moves[i].state != PendingMove::kNone) takeMove(*b, moves[i]);
             if (b->ahead) markAhead(*b);
             if ((b->placementStale || b->typeStale) && !carryIn(*b, true)) continue;  // refused
             // Carried in: off the changed list, cleared below without a second walk.
@@ -812,7 +746,6 @@ struct PhysicsWorld::Impl {
         }
         // Every body told of a change was carried in on the way (a refused one is gone).
         changed.clear();
-        movedSlots.clear();
         payOwedPlacement();
     }
 
@@ -949,8 +882,8 @@ void PhysicsWorld::bodyChanged(PhysicsBody& body, bool behavioursAdded) {
     impl_->markChanged(body, behavioursAdded);
 }
 
-void PhysicsWorld::bodyMoved(const GameObject& object, const Vec3* position) {
-    impl_->noteMove(object, position);
+void PhysicsWorld::bodyMoved(PhysicsBody& body, const Vec3* position) {
+    impl_->markChanged(body, false, true, position);
 }
 
 void PhysicsWorld::velocitySet(const RigidBody& rb) {

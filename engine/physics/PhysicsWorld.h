@@ -15,7 +15,6 @@
 namespace engine {
 
 class Collider;
-class GameObject;
 class RigidBody;
 struct PhysicsBody;
 
@@ -48,8 +47,8 @@ class PhysicsWorld {
     void bodyChanged(PhysicsBody& body, bool behavioursAdded);
     /// As bodyChanged(), when only the body's world position may have moved since: its
     /// rotation, scale, layer and colliders are as last told. `position`: the object's new
-    /// world position, where the caller has it at hand. Called for an object with a body.
-    void bodyMoved(const GameObject& object, const Vec3* position = nullptr);
+    /// world position, where the caller has it at hand.
+    void bodyMoved(PhysicsBody& body, const Vec3* position = nullptr);
     /// Called by RigidBody::setVelocity.
     void velocitySet(const RigidBody& rb);
 
